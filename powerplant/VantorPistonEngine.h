@@ -20,6 +20,10 @@ public:
     engine::Handle<engine::Rigidbody> helicopter;
     VantorEngineCore core;
     float Pb = 0;  // kW, brake power offered to the transmission
+    float Mf = 0;  // kg/s, fuel flow drawn from the tanks
+
+    // Also the receiver of the named message "ShutDownEngine" (an engine that has been destroyed).
+    void ShutDownEngine() { core.ShutDownEngine(); }
 
     void InitializeEngine();
 
