@@ -160,6 +160,8 @@ void VantorFuelSystem::DumpFuel() {
     for (const auto& h : internalFuelTanks)
         if (VantorFuelTank* tank = h.get()) tank->CurrentAmount -= actualFlowRate / mains;
     ClampEmpty(fuelTanks);
+    // Dumping empties the main tanks only, so it ends when they are dry, whatever the auxiliary tanks hold.
+    if (Holding(internalFuelTanks) == 0) dumpFuel = false;
 }
 
 void VantorFuelSystem::RefuelTank() {
