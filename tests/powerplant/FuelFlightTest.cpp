@@ -4,8 +4,13 @@
 // rotor that runs on without them, a twin on one engine, and refilling that lets it fly again.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +30,7 @@
 #include "powerplant/VantorTransmission.h"
 #include "powerplant/VantorTurboShaft.h"
 #include "rotor/VantorRotor.h"
+#include "tests/support/VantorCommand.h"
 
 using namespace engine;
 using vantor::VantorController;
@@ -317,4 +323,45 @@ TEST_F(FuelFlightTest, DumpingEmptiesTheMainCellsEquallyAndStopsWhenTheyAreDry) 
     EXPECT_FALSE(fuel.dumpFuel);
     for (int i : {Center, Left, Right}) EXPECT_EQ(flight.tanks[i]->CurrentAmount, 0) << kTankNames[i];
     EXPECT_FLOAT_EQ(flight.level(), 1);
+}
+
+// `vantor sim` reports each tank's fuel in scene order and the centre of gravity in body axes, in the
+// summary and, per step, in the CSV.
+TEST(FuelSimCommand, SummaryAndCsvCarryTheTanksAndTheCentreOfGravity) {
+    const std::string dir = std::string(VANTOR_SOURCE_DIR) + "/tests/scenes/powerplant/";
+    const std::string csv = ::testing::TempDir() + "fuel-hover-" + std::to_string(::getpid()) + ".csv";
+    vantortest::CommandRun r = vantortest::Vantor("sim " + dir + "fuel-hover.yaml --input " + dir +
+                                                  "hot-hover.yaml --seconds 60 --trace Helicopter --csv " + csv);
+    ASSERT_EQ(r.status, 0) << r.out;
+    const nlohmann::json summary = nlohmann::json::parse(vantortest::LastLine(r.out));
+    const nlohmann::json& aircraft = summary["aircraft"];
+    ASSERT_TRUE(aircraft["fuelTanks"].is_array()) << summary.dump();
+    ASSERT_EQ(aircraft["fuelTanks"].size(), size_t(kTanks));
+    // By 60 s the centre cell and the external tank are dry and the side cells are feeding together.
+    const std::vector<double> tanks = aircraft["fuelTanks"].get<std::vector<double>>();
+    EXPECT_EQ(tanks[Center], 0);
+    EXPECT_EQ(tanks[External], 0);
+    EXPECT_GT(tanks[Left], 4);
+    EXPECT_LT(tanks[Left], 6);
+    EXPECT_NEAR(tanks[Left], tanks[Right], 1e-6);
+    // The level is summed before the step's draining: it may lead by one step's flow.
+    EXPECT_NEAR(tanks[Left] + tanks[Right], aircraft["fuelLevel"].get<double>(), 3e-3);
+    const std::vector<double> cg = aircraft["centerOfGravity"].get<std::vector<double>>();
+    ASSERT_EQ(cg.size(), 3u);
+    EXPECT_NEAR(cg[0], 0, 1e-5);
+    EXPECT_NEAR(cg[1], -0.45 * (tanks[Left] + tanks[Right]) / (kEmptyMass + tanks[Left] + tanks[Right]), 1e-5);
+
+    std::ifstream in(csv);
+    std::string header, line, last;
+    std::getline(in, header);
+    for (const char* column : {"Helicopter.FuelTankCenter.CurrentAmount", "Helicopter.FuelTankLeft.CurrentAmount",
+                               "Helicopter.FuelTankRight.CurrentAmount", "Helicopter.ExternalTank.CurrentAmount",
+                               "Helicopter.centerOfGravity.x", "Helicopter.centerOfGravity.y",
+                               "Helicopter.centerOfGravity.z"})
+        EXPECT_NE(header.find(std::string(",") + column), std::string::npos) << column;
+    while (std::getline(in, line)) last = line;
+    std::stringstream names(header), values(last);
+    std::string name, value;
+    while (std::getline(names, name, ',') && std::getline(values, value, ','))
+        if (name == "Helicopter.FuelTankLeft.CurrentAmount") EXPECT_NEAR(std::stod(value), tanks[Left], 1e-4);
 }
