@@ -23,6 +23,7 @@
 #include "host/runtime/Time.h"
 #include "host/scene/GameObject.h"
 #include "host/scene/Scene.h"
+#include "tests/host/AllocationCounter.h"
 
 using namespace engine;
 using vantor::VantorGearSystem;
@@ -234,4 +235,17 @@ TEST_F(Wheels, BrakeToggleAlternatesItsClipsAndTheRudderSteersOnlyOnTheGround) {
     EXPECT_EQ(g.wheelSystem[2].collider->steerAngle, 0);
     for (const auto& w : g.wheelSystem)
         EXPECT_TRUE(Vector3::Approximately(w.wheelModel->localPosition(), w.initialWheelPosition)) << w.Identifier;
+}
+
+TEST_F(Wheels, TaxiingAndBrakingAllocateNothing) {
+    Runtime runtime;
+    WheeledAircraft a;
+    ASSERT_TRUE(a.Load(runtime, true));
+    // Windows open once the timeline has used each of its inputs (the first use of a name is recorded).
+    for (auto [from, to] : {std::pair{10.5f, 20.0f}, std::pair{20.5f, 24.0f}}) {
+        a.RunUntil(from);
+        enginetest::AllocationWindow window;
+        a.RunUntil(to);  // rolling and turning; braking to a stop
+        EXPECT_EQ(window.count(), 0) << from;
+    }
 }

@@ -30,6 +30,7 @@
 #include "powerplant/VantorTransmission.h"
 #include "powerplant/VantorTurboShaft.h"
 #include "rotor/VantorRotor.h"
+#include "tests/host/AllocationCounter.h"
 #include "tests/support/VantorCommand.h"
 
 using namespace engine;
@@ -323,6 +324,14 @@ TEST_F(FuelFlightTest, DumpingEmptiesTheMainCellsEquallyAndStopsWhenTheyAreDry) 
     EXPECT_FALSE(fuel.dumpFuel);
     for (int i : {Center, Left, Right}) EXPECT_EQ(flight.tanks[i]->CurrentAmount, 0) << kTankNames[i];
     EXPECT_FLOAT_EQ(flight.level(), 1);
+}
+
+TEST_F(FuelFlightTest, DrainingFromGroupToGroupAllocatesNothing) {
+    flight.RunUntil(3);
+    enginetest::AllocationWindow window;
+    flight.RunUntil(60);  // the centre cell, the external tank, then the side cells
+    EXPECT_EQ(window.count(), 0);
+    EXPECT_EQ(flight.tanks[External]->CurrentAmount, 0);
 }
 
 // `vantor sim` reports each tank's fuel in scene order and the centre of gravity in body axes, in the
