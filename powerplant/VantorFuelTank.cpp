@@ -1,6 +1,8 @@
 #include "powerplant/VantorFuelTank.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "core/VantorController.h"
 #include "host/runtime/Log.h"
@@ -50,7 +52,14 @@ void VantorFuelTank::ConvertFuel() {
 
 void VantorFuelTank::Awake() {
     ConvertFuel();
-    CurrentAmount = actualAmount;
+    if (!std::isfinite(CurrentAmount)) {
+        CurrentAmount = actualAmount;
+        return;
+    }
+    if (CurrentAmount > actualAmount)
+        engine::Log::Warning("Fuel tank " + gameObject()->name + ": CurrentAmount " + std::to_string(CurrentAmount) +
+                             " kg is more than its capacity of " + std::to_string(actualAmount) + " kg; it starts full");
+    CurrentAmount = std::clamp(CurrentAmount, 0.0f, actualAmount);
 }
 
 void VantorFuelTank::Update() {

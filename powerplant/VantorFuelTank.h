@@ -13,9 +13,12 @@
 //         fuelType: JetA1         # the same in every tank, and the controller's grade
 //         fuelUnit: Liters        # unit of Capacity: Kilogram, Pounds, Liters or Gallon (US)
 //         Capacity: 130
+//         CurrentAmount: 60       # kg at start; without it the tank starts full
 //
 // Kilograms per unit: Kilogram 1, Pounds 0.454, Liters the grade's density (JetB 0.781, JetA1 0.79,
 // JP6 0.81, JP8 0.804, AVGas100 0.721, AVGas100LL 0.769, AVGas82UL 0.73), Gallon 3.785 litres of it.
+#include <limits>
+
 #include "host/reflect/Reflect.h"
 #include "host/scene/Component.h"
 
@@ -35,8 +38,10 @@ public:
     TankPosition tankPosition = TankPosition::Center;
     FuelUnit fuelUnit = FuelUnit::Kilogram;
     engine::Handle<VantorController> controller;
-    float Capacity = 100;     // in fuelUnit
-    float CurrentAmount = 0;  // kg
+    float Capacity = 100;  // in fuelUnit
+    // kg. A tank whose file sets no amount starts full; one that does starts with that amount, within its
+    // capacity.
+    float CurrentAmount = std::numeric_limits<float>::quiet_NaN();
     float actualAmount = 0;   // kg, the capacity
     bool attached = true;
 

@@ -59,6 +59,27 @@ TEST(FuelTank, CapacityInKilogramsFromEachUnit) {
     }
 }
 
+TEST(FuelTank, AnAmountSetInTheFileIsKeptWithinTheCapacity) {
+    struct Case {
+        float amount;
+        float expected;
+        int warnings;
+    } cases[] = {{60, 60, 0}, {0, 0, 0}, {-3, 0, 0}, {250, 100, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.amount);
+        LogCapture log;
+        Runtime runtime;
+        Scene* scene = runtime.SetScene(std::make_unique<Scene>("tank"));
+        GameObject* holder = scene->CreateGameObject("Tank");
+        holder->SetActive(false);
+        auto* tank = holder->AddComponent<VantorFuelTank>();
+        tank->CurrentAmount = c.amount;
+        holder->SetActive(true);
+        EXPECT_FLOAT_EQ(tank->CurrentAmount, c.expected);
+        EXPECT_EQ(log.Count(LogLevel::Warning, "is more than its capacity"), c.warnings);
+    }
+}
+
 TEST(FuelTank, ANegativeOrMissingCapacityHoldsNothingAndSaysSo) {
     LogCapture log;
     Runtime runtime;
