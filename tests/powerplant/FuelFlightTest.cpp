@@ -372,5 +372,7 @@ TEST(FuelSimCommand, SummaryAndCsvCarryTheTanksAndTheCentreOfGravity) {
     std::stringstream names(header), values(last);
     std::string name, value;
     while (std::getline(names, name, ',') && std::getline(values, value, ','))
-        if (name == "Helicopter.FuelTankLeft.CurrentAmount") EXPECT_NEAR(std::stod(value), tanks[Left], 1e-4);
+        if (name == "Helicopter.FuelTankLeft.CurrentAmount") {
+            EXPECT_NEAR(std::stod(value), tanks[Left], 1e-4);
+        }
 }
