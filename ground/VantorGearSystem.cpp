@@ -50,11 +50,15 @@ void VantorGearSystem::InitializeStruct() {
     if (!helicopter) return;
     // A negative strength would push the aircraft along its own velocity.
     brakeInput = std::max(brakeInput, 0.0f);
-    for (WheelSystem& wheel : wheelSystem)
+    for (WheelSystem& wheel : wheelSystem) {
+        if (!wheel.collider && !initialized_)
+            engine::Log::Warning("Wheel " + wheel.Identifier + " of " + gameObject()->name +
+                                 " has no wheel collider; it neither carries nor brakes the aircraft");
         if (Transform* model = wheel.wheelModel.get()) {
             wheel.initialWheelPosition = model->localPosition();
             wheel.initialWheelRotation = model->localRotation();
         }
+    }
     steerAxis = UnitAxis(static_cast<int>(rotationAxis));
     if (Transform* axle = steeringAxle.get()) baseAxleRotation = axle->localRotation();
     // Initialised twice (self-evaluation, then the controller), the sources are made once.
