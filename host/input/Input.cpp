@@ -147,15 +147,6 @@ void WarnUnknown(const std::string& kind, const std::string& name) {
     if (s.warned.insert(kind + name).second) Log::Warning("Input " + kind + " '" + name + "' is not bound in input.yaml");
 }
 
-std::vector<std::string> Strings(const YAML::Node& n) {
-    std::vector<std::string> out;
-    if (!n) return out;
-    if (n.IsScalar()) out.push_back(n.Scalar());
-    else if (n.IsSequence())
-        for (const auto& e : n) out.push_back(e.Scalar());
-    return out;
-}
-
 // A new or reloaded scene starts cold and dark: closed throttle, collective down.
 [[maybe_unused]] const bool leversReturn = [] {
     Runtime::AddSceneLoadedHook([](Scene&) { Input::ReturnLevers(); });
@@ -218,6 +209,24 @@ bool Input::LoadBindings(const std::string& fullPath, std::vector<std::string>* 
                 continue;
             }
             out.push_back(sdl);
+        }
+        return out;
+    };
+    // Other name lists: each entry checked, the error at the entry itself.
+    auto nameList = [&](const YAML::Node& n, bool (*valid)(const std::string&), const char* what, const char* known) {
+        std::vector<std::string> out;
+        if (!n) return out;
+        std::vector<YAML::Node> items;
+        if (n.IsScalar()) items.push_back(n);
+        else if (n.IsSequence())
+            for (const auto& e : n) items.push_back(e);
+        else fail(n, std::string("expected a ") + what + " name or a list of them");
+        for (const YAML::Node& e : items) {
+            if (!e.IsScalar() || !valid(e.Scalar())) {
+                fail(e, std::string("unknown ") + what + " '" + (e.IsScalar() ? e.Scalar() : "?") + "'" + known);
+                continue;
+            }
+            out.push_back(e.Scalar());
         }
         return out;
     };
@@ -294,14 +303,11 @@ bool Input::LoadBindings(const std::string& fullPath, std::vector<std::string>* 
             if (!buttonKeys.count(f->first.Scalar()))
                 fail(f->first, "unknown button setting '" + f->first.Scalar() + "'");
         bb.keys = keyList(b["keys"]);
-        bb.gamepad = Strings(b["gamepad"]);
-        for (const std::string& g : bb.gamepad)
-            if (SDL_GameControllerGetButtonFromString(g.c_str()) == SDL_CONTROLLER_BUTTON_INVALID)
-                fail(b["gamepad"], "unknown gamepad button '" + g + "' (a, b, x, y, start, back, leftshoulder ...)");
-        bb.mouse = Strings(b["mouse"]);
-        for (const std::string& m : bb.mouse)
-            if (m != "left" && m != "right" && m != "middle")
-                fail(b["mouse"], "unknown mouse button '" + m + "' (left, right, middle)");
+        bb.gamepad = nameList(b["gamepad"], [](const std::string& g) {
+            return SDL_GameControllerGetButtonFromString(g.c_str()) != SDL_CONTROLLER_BUTTON_INVALID;
+        }, "gamepad button", " (a, b, x, y, start, back, leftshoulder ...)");
+        bb.mouse = nameList(b["mouse"], [](const std::string& m) { return m == "left" || m == "right" || m == "middle"; },
+                            "mouse button", " (left, right, middle)");
         s.buttons[name] = bb;
         s.buttonStates[name];
         s.order.push_back({name, false});
