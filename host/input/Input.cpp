@@ -77,7 +77,7 @@ State& S() {
 [[maybe_unused]] const bool stateRegistered = HostState::RegisterState(&S);
 
 // SDL's name of a key, or empty when SDL knows no key of that name. Case and SDL's aliases are
-// accepted on the way in ("w", "pageup" is not: SDL spells it "PageUp").
+// accepted on the way in ("w", "pageup"); "page up" is not a name SDL knows.
 std::string SdlKeyName(const std::string& name) {
     SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
     if (key == SDLK_UNKNOWN) return {};

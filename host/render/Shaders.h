@@ -166,7 +166,10 @@ void main() {
         float dist = height / max(-up, 1e-5);
         float fog = 1.0 - exp(-pow(uFogDensity * dist, 2.0));
         fog = max(fog, smoothstep(uFarFade * 0.6, uFarFade, dist));
-        vec3 lit = uDistantGround * (uSkyAmbient + uSunColor * max(uSunDirection.y, 0.0));
+        // Lit as the lit shader lights an upward-facing surface of the default smoothness (0.2).
+        vec3 h = normalize(uSunDirection - dir);
+        float sunUp = max(uSunDirection.y, 0.0);
+        vec3 lit = uDistantGround * (uSkyAmbient + uSunColor * (sunUp + 0.2 * pow(max(h.y, 0.0), 32.0) * step(0.0, sunUp)));
         sky = mix(lit, uFogColor, fog);
     }
     float sun = max(dot(dir, uSunDirection), 0.0);

@@ -40,6 +40,14 @@ Rgb Mean(const Image& img, int x, int y, int half = 6) {
     return {r / n, g / n, b / n};
 }
 
+// A command under a virtual X server with Mesa's software OpenGL. The X client libraries and Mesa's
+// driver keep a few allocations to the end, which a sanitized build would report as leaks of that
+// process; our own code's leaks are covered by the unit tests.
+std::string UnderXvfb(const std::string& program) {
+    return "xvfb-run -a -s '-screen 0 1280x720x24' env LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null "
+           "ASAN_OPTIONS=detect_leaks=0 " + program;
+}
+
 }  // namespace
 
 TEST(WindowScreenshot, DemoSceneShowsSkyGroundAndInterface) {
@@ -48,11 +56,8 @@ TEST(WindowScreenshot, DemoSceneShowsSkyGroundAndInterface) {
     if (!std::filesystem::exists(binary)) GTEST_SKIP() << "no vantor binary at " << binary;
     std::string shot = (std::filesystem::temp_directory_path() / "vantor-window-demo.png").string();
     std::filesystem::remove(shot);
-    // The X client libraries and Mesa's driver keep a few allocations to the end, which a sanitized
-    // build would report as leaks of this process; our own code's leaks are covered by the unit tests.
     std::string command =
-        "xvfb-run -a -s '-screen 0 1280x720x24' env LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0 '" +
-                          binary + "' play --scene window-demo --frames 12 --screenshot '" + shot + "' --quality 2";
+        UnderXvfb("'" + binary + "' play --scene window-demo --frames 12 --screenshot '" + shot + "' --quality 2");
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
     Image img;
@@ -107,16 +112,6 @@ TEST(WindowScreenshot, PlayRefusesAMissingScene) {
     std::string command = "'" + binary + "' play --scene no-such-scene --frames 1 > /dev/null 2>&1";
     EXPECT_NE(std::system(command.c_str()), 0);
 }
-
-namespace {
-
-// A command under a virtual X server with Mesa's software OpenGL, as the tests above run it.
-std::string UnderXvfb(const std::string& program) {
-    return "xvfb-run -a -s '-screen 0 1280x720x24' env LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null "
-           "ASAN_OPTIONS=detect_leaks=0 " + program;
-}
-
-}  // namespace
 
 // Real X key events (XTEST) into the game window, through SDL, for every key of assets/input.yaml and
 // the window's own keys: each bound axis or button must respond. The README's keys are named here too,
