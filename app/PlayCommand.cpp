@@ -1,12 +1,15 @@
 // `vantor play`: the game in a window. With --frames it draws that many frames at a steady 60 per second
 // of game time (so runs repeat exactly), optionally writes the last one as a PNG and exits; --skip first
 // runs that many seconds of game time undrawn, in fixed steps as `vantor sim` does, so a screenshot can
-// be taken at any moment of a scripted flight (--input).
+// be taken at any moment of a scripted flight (--input). A run with --frames ends with a one-line JSON
+// summary of the scene as it was drawn last (the scene keys of `vantor sim`'s summary).
 #include <CLI/CLI.hpp>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 
 #include "app/Commands.h"
 #include "host/assets/AssetDatabase.h"
@@ -20,6 +23,7 @@
 #include "host/runtime/Log.h"
 #include "host/runtime/Runtime.h"
 #include "host/runtime/Time.h"
+#include "host/runtime/Trace.h"
 #include "host/ui/PlayOverlay.h"
 
 namespace vantor::app {
@@ -133,6 +137,13 @@ int RunPlay(const PlayOptions& o) {
                 }
                 if (o.frames > 0 && frame >= o.frames) {
                     if (!o.screenshot.empty() && !WriteScreenshot(o.screenshot)) status = 1;
+                    if (engine::Scene* scene = runtime.scene()) {
+                        nlohmann::json summary;
+                        summary["scene"] = scene->name;
+                        summary["sim_seconds"] = engine::Time::fixedTime();
+                        engine::Trace::SummarizeScene(*scene, summary);
+                        std::printf("%s\n", summary.dump().c_str());
+                    }
                     break;
                 }
                 engine::Window::Present();

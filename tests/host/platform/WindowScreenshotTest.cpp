@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 
@@ -83,18 +84,18 @@ TEST(WindowScreenshot, DemoSceneShowsSkyGroundAndInterface) {
     Rgb grass = Mean(img, 1040, 215);
     EXPECT_GT(grass.g, grass.r + 20) << grass.r << "," << grass.g << "," << grass.b;
     EXPECT_GT(grass.g, grass.b + 20);
-    // The apron in the lower right: grey, darker than the sky.
-    Rgb apron = Mean(img, 820, 650);
+    // The apron in the lower middle, left of the instruments: grey, darker than the sky.
+    Rgb apron = Mean(img, 400, 690);
     EXPECT_LT(std::abs(apron.r - apron.b), 30);
     EXPECT_LT(apron.r + apron.g + apron.b, sky.r + sky.g + sky.b);
 
-    // The caption panel in the top-left corner: dark (it is translucent over a grey hangar), with the
-    // yellow title on it.
-    Rgb panel = Mean(img, 400, 100, 4);
+    // The caption panel in the top-right corner: dark (it is translucent over the sky), with the yellow
+    // title on it.
+    Rgb panel = Mean(img, 1220, 100, 4);
     EXPECT_LT(panel.r + panel.g + panel.b, 200) << panel.r << "," << panel.g << "," << panel.b;
     int yellow = 0;
     for (int y = 30; y < 60; ++y)
-        for (int x = 30; x < 160; ++x) {
+        for (int x = 850; x < 980; ++x) {
             Rgb c = At(img, x, y);
             if (c.r > 200 && c.g > 150 && c.b < 120) ++yellow;
         }
@@ -171,4 +172,23 @@ TEST(WindowScreenshot, HoverSeenThroughTheRotorDisc) {
     EXPECT_LT(dark, inside / 2) << "the disc area is mostly dark";
     EXPECT_GT(aircraft, 40) << "the fuselage and cowling do not show through the disc";
     std::filesystem::remove(shot);
+
+    // The flight display of that run, as its component last showed it, against the flight data record,
+    // in the display's units (knots, feet, feet per minute, kilograms on the default aircraft).
+    nlohmann::json summary = nlohmann::json::parse(vantortest::LastLine(run.out), nullptr, false);
+    ASSERT_TRUE(summary.is_object() && summary.contains("display") && summary.contains("aircraft")) << run.out;
+    const nlohmann::json& display = summary["display"];
+    const nlohmann::json& data = summary["aircraft"];
+    ASSERT_GT(display.value("refreshes", 0), 2000) << "the display refreshed through the flight";
+    EXPECT_EQ(display.value("speedUnit", ""), " knots");
+    EXPECT_EQ(display.value("altitudeUnit", ""), " ft");
+    EXPECT_EQ(display.value("weightUnit", ""), " kg");
+    const double altitude = data.value("currentAltitude", 0.0);
+    EXPECT_GT(altitude, 5) << "the aircraft should be hovering clear of the ground";
+    EXPECT_NEAR(display.value("altitude", 0.0), altitude * 3.28084, 1e-3 * altitude * 3.28084);
+    EXPECT_NEAR(display.value("airspeed", 0.0), data.value("forwardSpeed", 0.0) * 1.944, 1e-3);
+    EXPECT_NEAR(display.value("climb", 0.0), data.value("verticalSpeed", 0.0) * 196.8504, 1e-2);
+    EXPECT_NEAR(display.value("gload", 0.0), data.value("gForce", 0.0), 1e-5);
+    EXPECT_NEAR(display.value("weight", 0.0), data.value("currentWeight", 0.0), 1e-2);
+    EXPECT_NEAR(display.value("rotorSpeed", 0.0), 100, 3) << "the governed rotor at its rated speed";
 }
