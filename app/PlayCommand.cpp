@@ -112,6 +112,7 @@ int RunPlay(const PlayOptions& o) {
                      !engine::Platform::quitRequested());
             runtime.render = [] { engine::Window::Draw(); };
             auto last = Clock::now();
+            bool wasPaused = false;
             for (int frame = 0;;) {
                 if (!engine::Window::PollEvents() || engine::Platform::quitRequested()) break;
                 auto now = Clock::now();
@@ -127,7 +128,10 @@ int RunPlay(const PlayOptions& o) {
                         break;
                     }
                 }
-                if (engine::PlayOverlay::paused()) {
+                const bool paused = engine::PlayOverlay::paused();
+                if (paused != wasPaused) engine::AudioDevice::PauseAll(paused);
+                wasPaused = paused;
+                if (paused) {
                     // Paused: the scene stands still and is only drawn again, with the menu over it.
                     engine::Window::Draw();
                 } else {

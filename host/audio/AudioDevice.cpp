@@ -24,6 +24,7 @@ struct DeviceState {
     ALCcontext* context = nullptr;
     std::array<ALuint, kVoices> sources{};
     std::array<bool, kVoices> busy{};
+    std::array<bool, kVoices> heldByPauseAll{};
     bool triedAndFailed = false;
 };
 
@@ -158,6 +159,22 @@ void AudioDevice::StartVoice(int voice, const AudioClip& clip, bool loop, float 
 
 void AudioDevice::StopVoice(int voice) {
     if (Valid(voice)) alSourceStop(Source(voice));
+}
+
+void AudioDevice::PauseAll(bool paused) {
+    DeviceState& d = D();
+    if (!d.context) return;
+    for (size_t i = 0; i < d.sources.size(); ++i) {
+        ALint state = 0;
+        alGetSourcei(d.sources[i], AL_SOURCE_STATE, &state);
+        if (paused && state == AL_PLAYING) {
+            alSourcePause(d.sources[i]);
+            d.heldByPauseAll[i] = true;
+        } else if (!paused && d.heldByPauseAll[i]) {
+            if (state == AL_PAUSED) alSourcePlay(d.sources[i]);
+            d.heldByPauseAll[i] = false;
+        }
+    }
 }
 
 void AudioDevice::PauseVoice(int voice, bool paused) {
