@@ -2,6 +2,18 @@
 // GLSL 3.30 sources of the renderer.
 namespace engine::shaders {
 
+// Slow brightness variation of tiled ground in world space, shared by the lit surfaces and the sky's
+// continuation of the ground so the two match where a ground mesh ends.
+#define VANTOR_GLSL_GROUND_NOISE \
+    "float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }\n" \
+    "float Noise(vec2 p) {\n" \
+    "    vec2 i = floor(p), f = fract(p);\n" \
+    "    f = f * f * (3.0 - 2.0 * f);\n" \
+    "    return mix(mix(Hash(i), Hash(i + vec2(1, 0)), f.x), mix(Hash(i + vec2(0, 1)), Hash(i + vec2(1, 1)), f.x), f.y);\n" \
+    "}\n" \
+    "float GroundVariation(vec2 xz) { return 0.84 + 0.32 * (0.6 * Noise(xz / 90.0) + 0.4 * Noise(xz / 23.0)); }\n"
+
+
 inline constexpr const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -65,14 +77,7 @@ float SunShadow(vec3 n) {
     return sum / 9.0;
 }
 
-// Cheap value noise for large-scale variation of tiled ground.
-float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
-float Noise(vec2 p) {
-    vec2 i = floor(p), f = fract(p);
-    f = f * f * (3.0 - 2.0 * f);
-    return mix(mix(Hash(i), Hash(i + vec2(1, 0)), f.x), mix(Hash(i + vec2(0, 1)), Hash(i + vec2(1, 1)), f.x), f.y);
-}
-
+)" VANTOR_GLSL_GROUND_NOISE R"(
 void main() {
     vec2 uv = vUv * uTextureScale + uTextureOffset;
     vec4 texel = texture(uTexture, uv);
@@ -83,8 +88,7 @@ void main() {
     float far = smoothstep(0.04, 0.3, max(span.x, span.y));
     texel = mix(texel, textureLod(uTexture, vec2(0.5), 16.0), far);
     if (max(uTextureScale.x, uTextureScale.y) > 4.0) {
-        float n = 0.6 * Noise(vWorld.xz / 90.0) + 0.4 * Noise(vWorld.xz / 23.0);
-        texel.rgb *= 0.84 + 0.32 * n;
+        texel.rgb *= GroundVariation(vWorld.xz);
     }
     vec4 albedo = uColor * texel;
     vec3 n = normalize(vNormal);
@@ -152,6 +156,7 @@ uniform float uFogDensity;
 uniform float uFarFade;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
+)" VANTOR_GLSL_GROUND_NOISE R"(
 void main() {
     vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
     vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
@@ -170,6 +175,7 @@ void main() {
         vec3 h = normalize(uSunDirection - dir);
         float sunUp = max(uSunDirection.y, 0.0);
         vec3 lit = uDistantGround * (uSkyAmbient + uSunColor * (sunUp + 0.2 * pow(max(h.y, 0.0), 32.0) * step(0.0, sunUp)));
+        lit *= GroundVariation(uCameraPosition.xz + dir.xz * dist);
         sky = mix(lit, uFogColor, fog);
     }
     float sun = max(dot(dir, uSunDirection), 0.0);
