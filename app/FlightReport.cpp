@@ -154,26 +154,32 @@ constexpr float kHoverCollective = 0.425f;
 
 float Clamp1(float v) { return std::clamp(v, -1.0f, 1.0f); }
 
-// A pilot holding height and a forward speed with collective and cyclic, heading with the pedals.
+// A pilot holding height and a forward speed with collective and cyclic, heading with the pedals: gains
+// with a slow integral, as a pilot trims.
 struct Pilot {
     float collectiveBase = kHoverCollective;
-    float integral = 0;
-    double last = -1;
+    float climbIntegral = 0, speedIntegral = 0, sideIntegral = 0;
+    static constexpr float dt = 0.02f;
     // Collective from a wanted climb rate.
     float Collective(const Flight& f, float wantedClimb) {
-        const double now = f.time();
-        const float dt = last < 0 ? 0.02f : static_cast<float>(now - last);
-        last = now;
         const float error = wantedClimb - f.climb();
-        integral = std::clamp(integral + 0.03f * error * dt, -0.5f, 0.5f);
-        return Clamp1(collectiveBase + 0.08f * error + integral);
+        climbIntegral = std::clamp(climbIntegral + 0.03f * error * dt, -0.5f, 0.5f);
+        return Clamp1(collectiveBase + 0.08f * error + climbIntegral);
     }
     static float ClimbFor(const Flight& f, float wantedHeight) {
-        return std::clamp(0.4f * (wantedHeight - f.height()), -2.0f, 2.0f);
+        return std::clamp(0.4f * (wantedHeight - f.height()), -3.0f, 3.0f);
     }
     // Forward stick (Pitch axis, forward positive) from a wanted speed along the heading.
-    static float Stick(float wanted, float speed, float pitch) {
-        return Clamp1(0.04f * (wanted - speed) + 0.02f * pitch);
+    float Stick(const Flight& f, float wanted) {
+        const float error = wanted - f.forwardSpeed();
+        speedIntegral = std::clamp(speedIntegral + 0.006f * error * dt, -0.5f, 0.5f);
+        return Clamp1(0.06f * error + speedIntegral + 0.02f * f.pitch());
+    }
+    // Lateral stick (Roll axis, right positive) from a wanted sideways speed.
+    float Lateral(const Flight& f, float wanted) {
+        const float error = wanted - Vector3::Dot(f.velocity(), f.side());
+        sideIntegral = std::clamp(sideIntegral + 0.01f * error * dt, -0.4f, 0.4f);
+        return Clamp1(0.08f * error + sideIntegral - 0.02f * f.bank());
     }
     static float Pedal(const Flight& f) { return Clamp1(-0.02f * f.yawRate()); }
 };
@@ -294,7 +300,7 @@ void PowerBucket(std::vector<FlightRow>& rows, bool& ok) {
     f.RunUntil(end, [&] {
         const float wanted = static_cast<float>(std::min(30.0, (f.time() - kHoverTime - 5) * 1.0));
         Flight::Set("Collective", pilot.Collective(f, Pilot::ClimbFor(f, height)));
-        Flight::Set("Pitch", Pilot::Stick(wanted, f.forwardSpeed(), f.pitch()));
+        Flight::Set("Pitch", pilot.Stick(f, wanted));
         Flight::Set("Rudder", Pilot::Pedal(f));
         if (f.time() > end - 15) {
             level.Add(f.rotorPower());
@@ -310,11 +316,11 @@ void PowerBucket(std::vector<FlightRow>& rows, bool& ok) {
 void MaximumSpeed(std::vector<FlightRow>& rows, bool& ok) {
     Flight f;
     const std::string events = "- {t: " + std::to_string(kHoverTime + 1) +
-                               ", axis: Pitch, value: 1, ramp: 3}\n- {t: " + std::to_string(kHoverTime + 1) +
-                               ", axis: Collective, value: 1, ramp: 3}\n";
+                               ", axis: Pitch, value: 1, ramp: 60}\n- {t: " + std::to_string(kHoverTime + 1) +
+                               ", axis: Collective, value: 1, ramp: 10}\n";
     if (!(ok = f.Load(events))) return;
     Track speed;
-    f.RunUntil(kHoverTime + 120, [&] { speed.Add(f.groundSpeed()); });
+    f.RunUntil(kHoverTime + 150, [&] { speed.Add(f.groundSpeed()); });
     Row(rows, "full forward stick, full collective", "highest speed (m/s)", "< 90 (65-75 published)", speed.max,
         speed.max < 90);
 }
@@ -406,22 +412,22 @@ void Transit(std::vector<FlightRow>& rows, bool& ok) {
     f.TakeControls();
     const Vector3 target = f.position() + f.heading() * 200;
     Pilot pilot;
-    bool landed = false;
-    f.RunUntil(kHoverTime + 100, [&] {
+    bool landed = false, descending = false;
+    f.RunUntil(kHoverTime + 110, [&] {
         Vector3 d = target - f.position();
         d.y = 0;
         const float along = Vector3::Dot(d, f.heading());
         const float across = Vector3::Dot(d, f.side());
         const float distance = d.magnitude();
-        const float wantedAlong = std::clamp(0.15f * along, -15.0f, 15.0f);
+        const float wantedAlong = std::clamp(0.08f * along, -10.0f, 10.0f);
         const float wantedAcross = std::clamp(0.15f * across, -3.0f, 3.0f);
-        const float sideSpeed = Vector3::Dot(f.velocity(), f.side());
-        float climb = Pilot::ClimbFor(f, 15);
-        if (distance < 3 && f.groundSpeed() < 1) climb = -1.0f;  // over the spot: down at 1 m/s
+        // Once over the spot and slow, down: 2 m/s, then 0.7 m/s for the last 4 m.
+        descending = descending || (distance < 3 && f.groundSpeed() < 1);
+        const float climb = descending ? (f.height() > 4 ? -2.0f : -0.7f) : Pilot::ClimbFor(f, 15);
         landed = landed || (f.height() < 0.15f && distance < 10);
         Flight::Set("Collective", landed ? -1.0f : pilot.Collective(f, climb));
-        Flight::Set("Pitch", Pilot::Stick(wantedAlong, f.forwardSpeed(), f.pitch()));
-        Flight::Set("Roll", Clamp1(0.08f * (wantedAcross - sideSpeed) - 0.02f * f.bank()));
+        Flight::Set("Pitch", pilot.Stick(f, wantedAlong));
+        Flight::Set("Roll", pilot.Lateral(f, wantedAcross));
         Flight::Set("Rudder", Pilot::Pedal(f));
     });
     Vector3 miss = target - f.position();

@@ -447,15 +447,13 @@ void VantorRotor::AnalyseBladeElements(const HubFlow& flow) {
         beta1c = Finite(beta1c);
     }
 
-    // H-force coefficient, with the tip station's values, in the tip-path plane: the disc's tilt is carried
-    // by the thrust's tilt below, so here the cyclic counts only as far as the flapping does not follow it.
-    // The advance ratio is the in-plane one; the axial flow is in the inflow.
+    // H-force coefficient, with the tip station's values, in the tip-path plane: the disc's tilt (from the
+    // cyclic and the flapping alike) is carried by the thrust's tilt below, so here only the in-plane drag
+    // of the blades and of the inflow remains. The advance ratio is the in-plane one; the axial flow is in
+    // the inflow.
     {
         const float mu = mux;
-        const float cyclicLong = theta1s + beta1c;
-        const float cyclicLat = theta1c - beta1s;
-        const Complex S = theta0 * (0.5f * lambda * mu) + k * (0.25f * lambda * mu) + cyclicLong * (0.25f * lambda) -
-                          cyclicLat * beta0 / 6.0f + 0.25f * mu * beta0 * beta0;
+        const Complex S = theta0 * (0.5f * lambda * mu) + k * (0.25f * lambda * mu) + 0.25f * mu * beta0 * beta0;
         CH = (0.5f * solidity * CLalphar * S + mu * solidity * CLalphar * CD / (4.0f * CLalphar)).real;
     }
 
