@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "host/input/Input.h"
@@ -57,7 +58,8 @@ struct Flight {
 
 Flight Fly() {
     Flight f;
-    const std::string csv = ::testing::TempDir() + "cold-start-hover.csv";
+    // One file per process: ctest runs the tests of this flight in parallel processes.
+    const std::string csv = ::testing::TempDir() + "cold-start-hover-" + std::to_string(::getpid()) + ".csv";
     const std::string src = VANTOR_SOURCE_DIR;
     const std::string cmd = std::string(VANTOR_BINARY) + " sim " + src + "/assets/scenes/demo.yaml --input " + src +
                             "/assets/timelines/cold-start-hover.yaml --trace Helicopter --csv " + csv + " 2>&1";
