@@ -8,8 +8,12 @@
 #include "app/Commands.h"
 #include "host/audio/AudioDevice.h"
 #include "host/audio/AudioListener.h"
+#include "host/input/Input.h"
+#include "host/input/InputRecorder.h"
+#include "host/input/InputTimeline.h"
 #include "host/platform/Platform.h"
 #include "host/platform/Window.h"
+#include "host/prefs/Prefs.h"
 #include "host/render/ImageFile.h"
 #include "host/runtime/Log.h"
 #include "host/runtime/Runtime.h"
@@ -25,6 +29,9 @@ struct PlayOptions {
     int height = 720;
     bool fullScreen = false;
     int quality = -1;
+    int level = -1;
+    std::string input;
+    std::string record;
 };
 
 // The main menu once the game has one; until then the demo field with the flyable default aircraft.
@@ -45,6 +52,15 @@ int RunPlay(const PlayOptions& o) {
         return 1;
     }
     if (o.quality >= 0) engine::Platform::SetQualityLevel(o.quality);
+    if (o.level >= 0) engine::Prefs::SetInt("TruckLevelID", o.level);
+    engine::InputTimeline timeline;
+    if (!o.input.empty()) {
+        std::vector<std::string> problems;
+        if (!timeline.Load(o.input, problems)) {
+            for (const std::string& p : problems) engine::Log::Error(p);
+            return 1;
+        }
+    }
     engine::WindowOptions window;
     window.width = o.width;
     window.height = o.height;
@@ -58,9 +74,16 @@ int RunPlay(const PlayOptions& o) {
     {
         engine::Runtime runtime;
         runtime.render = [] { engine::Window::Draw(); };
+        // Recorded on the fixed-step clock: `vantor sim --input` replays it one fixed step a frame.
+        engine::InputRecorder recorder;
+        std::string recordError;
         if (!runtime.LoadSceneFile(path)) {
             status = 1;
+        } else if (!o.record.empty() && !recorder.Open(o.record, engine::InputRecorder::Clock::FixedStep, recordError)) {
+            engine::Log::Error(recordError);
+            status = 1;
         } else {
+            if (!o.input.empty()) engine::Input::SetTimeline(&timeline);
             engine::Platform::ClearQuit();
             auto last = Clock::now();
             for (int frame = 0;; ++frame) {
@@ -101,6 +124,9 @@ void AddPlayCommand(CLI::App& app) {
     play->add_option("--width", o->width, "Window width in pixels")->check(CLI::Range(160, 8192));
     play->add_option("--height", o->height, "Window height in pixels")->check(CLI::Range(120, 8192));
     play->add_flag("--fullscreen", o->fullScreen, "Start in full screen");
+    play->add_option("--level", o->level, "Level index to play (stored as the chosen level)")->check(CLI::NonNegativeNumber);
+    play->add_option("--input", o->input, "Input timeline file to play")->check(CLI::ExistingFile);
+    play->add_option("--record", o->record, "Write the session's input to this timeline file");
     play->add_option("--quality", o->quality, "Quality level: 0 Low, 1 Medium, 2 High")->check(CLI::Range(0, 2));
     play->callback([o] { SetExitCode(RunPlay(*o)); });
 }

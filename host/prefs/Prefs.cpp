@@ -20,6 +20,7 @@ struct Store {
     bool loaded = false;
     bool dirty = false;
     bool isVolatile = false;
+    std::string path;  // chosen by SetFilePath; empty for the default
     json data = json::object();  // key -> {"int": n} | {"float": x} | {"string": s}
 };
 
@@ -75,7 +76,13 @@ void Put(const std::string& key, const char* type, json value) {
 
 void Prefs::SetVolatile(bool v) { store().isVolatile = v; }
 
+void Prefs::SetFilePath(const std::string& path) {
+    store().path = path;
+    Reload();
+}
+
 std::string Prefs::FilePath() {
+    if (!store().path.empty()) return store().path;
     if (const char* p = std::getenv("VANTOR_PREFS"); p && *p) return p;
     std::string base;
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) base = x;
