@@ -7,6 +7,10 @@
 
 namespace vantor::game {
 
+void ParkingTrigger::Start() {
+    if (!tManager) tManager = GetComponentInParent<ParkingManager>();
+}
+
 void ParkingTrigger::OnTriggerStay(engine::Collider& other) {
     if (!other.CompareTag("Player")) return;
     const engine::ObjectId id = other.id();
