@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
+#include "host/runtime/HostState.h"
 #include "host/runtime/Log.h"
 
 namespace fs = std::filesystem;
@@ -20,7 +21,7 @@ struct Store {
     bool loaded = false;
     bool dirty = false;
     bool isVolatile = false;
-    std::string path;  // chosen by SetFilePath; empty for the default
+    std::string path;  // empty: the default file
     json data = json::object();  // key -> {"int": n} | {"float": x} | {"string": s}
 };
 
@@ -28,6 +29,7 @@ Store& store() {
     static Store s;
     return s;
 }
+[[maybe_unused]] const bool storeRegistered = HostState::RegisterState(&store);
 
 void SetAside(const std::string& path, const std::string& why) {
     std::string aside = path + ".unreadable-" + std::to_string(std::time(nullptr));
@@ -77,8 +79,10 @@ void Put(const std::string& key, const char* type, json value) {
 void Prefs::SetVolatile(bool v) { store().isVolatile = v; }
 
 void Prefs::SetFilePath(const std::string& path) {
-    store().path = path;
-    Reload();
+    Store& s = store();
+    if (s.path == path) return;
+    s.path = path;
+    s.loaded = s.dirty = false;
 }
 
 std::string Prefs::FilePath() {

@@ -3,8 +3,7 @@
 // with another type) reads as the default, 0 unless given. Changes are written at the end of the frame in
 // which they were made, atomically (written aside, flushed, renamed), so a crash never leaves a half-written
 // file. A file that cannot be read is set aside with a warning and play goes on with defaults.
-// The file is the one given to SetFilePath, else $VANTOR_PREFS when set, else
-// $XDG_DATA_HOME/vantor/prefs.json (~/.local/share/vantor/...).
+// The file is $VANTOR_PREFS when set, else $XDG_DATA_HOME/vantor/prefs.json (~/.local/share/vantor/...).
 #include <string>
 
 namespace engine {
@@ -27,7 +26,7 @@ public:
     // Forgets what is in memory; the next read loads the file again.
     static void Reload();
     static std::string FilePath();
-    // Uses this file from now on (empty: back to the default); what is in memory is forgotten.
+    // Uses another file from now on (what is in memory is forgotten); empty goes back to the default.
     static void SetFilePath(const std::string& path);
     // While volatile, changes stay in memory and nothing is written (headless simulations).
     static void SetVolatile(bool isVolatile);
