@@ -36,18 +36,18 @@ LEVELS = [
          start=(0, 0), heading=0, pad=(120, 40), pad_heading=0, roof=7, side=0.7, along=1.0),
     dict(title="Level 5: the car park", brief="Parked cars on both sides: every bump counts.",
          start=(50, -30), heading=0, pad=(-50, 50), pad_heading=0, side=0.6, along=0.9, cars="beside"),
-    dict(title="Level 6: against the clock", brief="Reach the pad within 59 seconds.",
-         start=(0, -80), heading=0, pad=(0, 120), pad_heading=0, side=0.6, along=0.9, limit=(0, 59),
+    dict(title="Level 6: against the clock", brief="Reach the pad within 1:45.",
+         start=(0, -80), heading=0, pad=(0, 120), pad_heading=0, side=0.6, along=0.9, limit=(1, 45),
          barriers=True),
     dict(title="Level 7: crosswind", brief="A steady wind from the south pushes you north.",
          start=(-80, 0), heading=90, pad=(120, 0), pad_heading=90, side=0.55, along=0.85, wind=(0, 0, 4)),
     dict(title="Level 8: the small pad", brief="A tight pad at the crossing.",
          start=(0, -40), heading=0, pad=(-80, 80), pad_heading=0, side=0.35, along=0.5, cars="row"),
-    dict(title="Level 9: between the towers", brief="The roof lies between two towers; 1:15 on the clock.",
+    dict(title="Level 9: between the towers", brief="The roof lies between two towers; 2:15 on the clock.",
          start=(120, -100), heading=0, pad=(-120, -120), pad_heading=0, roof=30, side=0.5, along=0.7,
-         limit=(1, 15), towers=True),
-    dict(title="Level 10: across town", brief="The long way, in wind, to a tight pad; 1:30 on the clock.",
-         start=(160, 160), heading=0, pad=(-160, -80), pad_heading=0, side=0.45, along=0.65, limit=(1, 30),
+         limit=(2, 15), towers=True),
+    dict(title="Level 10: across town", brief="The long way, in wind, to a tight pad; two and a half minutes on the clock.",
+         start=(160, 160), heading=0, pad=(-160, -80), pad_heading=0, side=0.45, along=0.65, limit=(2, 30),
          wind=(3, 0, -2), barriers=True),
     dict(title="Level 11: cold and dark", brief="Start the engines yourself (F1, throttle up), then fly.",
          start=(-160, 80), heading=180, pad=(-160, 20), pad_heading=180, side=0.7, along=1.0, cold=True),
@@ -292,12 +292,24 @@ def write_level_obstacles(w, d, path, level):
                               {"type": "CollisionItem"}],
                   scale=None)
     if level.get("towers"):
-        for i, ox in enumerate([-13, 13]):
-            dx, dz = rotate(heading, ox, 0)
-            w.obj(d, f"Tower{i}", position=(px + dx, 22.5, pz + dz), scale=(10, 45, 14),
+        for i, (x, z) in enumerate(tower_positions(level)):
+            w.obj(d, f"Tower{i}", position=(x, TOWER_HEIGHT / 2, z), scale=(10, TOWER_HEIGHT, 14),
                   components=[box((1, 1, 1)), mesh("Box", colour=[0.45, 0.55, 0.65, 1], texture="builtin/concrete",
                                                    texture_scale=[2, 8]),
                               {"type": "CollisionItem"}])
+
+
+TOWER_HEIGHT = 45
+
+
+def tower_positions(level):
+    """Two towers either side of the pad, their inner faces 8 m from its centre."""
+    px, pz = level["pad"]
+    out = []
+    for ox in (-13, 13):
+        dx, dz = rotate(level["pad_heading"], ox, 0)
+        out.append((px + dx, pz + dz))
+    return out
 
 
 def write_brief(w, d, index, level):
@@ -309,49 +321,53 @@ def write_brief(w, d, index, level):
     w.obj(d, "Brief", components=[{"type": "Canvas", "sortingOrder": 1}], children=brief_children)
 
 
-def reserved_blocks():
-    """Blocks whose buildings a layout replaces (roof pads), and the ground pads' clear zones."""
-    taken = set()
-    for level in LEVELS:
-        for (x, z) in (level["pad"], level["start"]):
-            taken.add((round(x), round(z)))
-    return taken
-
-
 def block_of(x, z):
     near = lambda v: min(BLOCKS, key=lambda b: abs(b - v))
     return near(x), near(z)
 
 
-def write_town(w, depth):
+def town_buildings():
+    """Every building of the town: (name, x, z, footprint, height, colour); roof pads get their own."""
     roof_blocks = {block_of(*l["pad"]): l for l in LEVELS if l.get("roof")}
     clear_points = [l["pad"] for l in LEVELS if not l.get("roof")] + [l["start"] for l in LEVELS]
+    buildings = []
+    n = 0
+    for bx in BLOCKS:
+        for bz in BLOCKS:
+            if (bx, bz) in PARK_BLOCKS:
+                continue
+            if (bx, bz) in roof_blocks:
+                level = roof_blocks[(bx, bz)]
+                px, pz = level["pad"]
+                buildings.append((f"Roof Building {bx} {bz}", px, pz, 24, level["roof"], [0.72, 0.70, 0.66, 1]))
+                continue
+            for i, (ox, oz) in enumerate([(-14, -14), (14, -14), (-14, 14), (14, 14)]):
+                x, z = bx + ox, bz + oz
+                if any(abs(x - cx) < 22 and abs(z - cz) < 22 for cx, cz in clear_points):
+                    continue
+                h = HEIGHTS[(n * 7 + i * 5 + (bx // 40) * 3 + (bz // 40)) % len(HEIGHTS)]
+                n += 1
+                buildings.append((f"Building {x} {z}", x, z, 22, h, COLOURS[n % len(COLOURS)]))
+    return buildings
 
+
+def building_boxes():
+    """(x, z, half footprint, height) of everything tall in town, towers of the layouts included."""
+    boxes = [(x, z, size / 2, h) for _, x, z, size, h, _ in town_buildings()]
+    for level in LEVELS:
+        if level.get("towers"):
+            for x, z in tower_positions(level):
+                boxes.append((x, z, 7, TOWER_HEIGHT))
+    return boxes
+
+
+def write_town(w, depth):
     def children(d):
-        n = 0
-        for bx in BLOCKS:
-            for bz in BLOCKS:
-                if (bx, bz) in PARK_BLOCKS:
-                    continue
-                if (bx, bz) in roof_blocks:
-                    level = roof_blocks[(bx, bz)]
-                    px, pz = level["pad"]
-                    h = level["roof"]
-                    w.obj(d, f"Roof Building {bx} {bz}", position=(px, h / 2, pz), scale=(24, h, 24),
-                          components=[box((1, 1, 1)), mesh("Box", colour=[0.72, 0.70, 0.66, 1],
-                                                           texture="builtin/concrete", texture_scale=[3, 2])])
-                    continue
-                for i, (ox, oz) in enumerate([(-14, -14), (14, -14), (-14, 14), (14, 14)]):
-                    x, z = bx + ox, bz + oz
-                    if any(abs(x - cx) < 22 and abs(z - cz) < 22 for cx, cz in clear_points):
-                        continue
-                    h = HEIGHTS[(n * 7 + i * 5 + (bx // 40) * 3 + (bz // 40)) % len(HEIGHTS)]
-                    n += 1
-                    w.obj(d, f"Building {x} {z}", position=(x, h / 2, z), scale=(22, h, 22),
-                          components=[box((1, 1, 1)),
-                                      mesh("Box", colour=COLOURS[n % len(COLOURS)], texture="builtin/concrete",
-                                           texture_scale=[3, max(1, round(h / 6))])])
-        for i, s in enumerate(STREETS):
+        for name, x, z, size, h, colour in town_buildings():
+            w.obj(d, name, position=(x, h / 2, z), scale=(size, h, size),
+                  components=[box((1, 1, 1)), mesh("Box", colour=colour, texture="builtin/concrete",
+                                                   texture_scale=[3, max(1, round(h / 6))])])
+        for s in STREETS:
             w.obj(d, f"Avenue {s}", position=(s, 0.01, 0), scale=(STREET_WIDTH, 1, 560),
                   components=[mesh("Plane", texture="builtin/asphalt", texture_scale=[3, 70], shadows=False)])
             w.obj(d, f"Street {s}", position=(0, 0.015, s), scale=(560, 1, STREET_WIDTH),

@@ -118,25 +118,38 @@ TEST(LevelCommand, ARecordedAttemptReplaysToTheSameSummaryAndTheSameRecording) {
 }
 
 // Every layout of the city has a scripted pilot that finishes it; the first three with three stars.
-TEST(LevelCommand, EveryLevelsScriptedPilotFinishesIt) {
-    const std::string src = VANTOR_SOURCE_DIR;
-    int levels = 0;
-    for (;; ++levels) {
-        const std::string timeline = src + "/assets/timelines/levels/level-" + std::to_string(levels) + ".yaml";
-        if (!std::filesystem::exists(timeline)) break;
-        SCOPED_TRACE(timeline);
-        CommandRun r = Vantor("sim " + src + "/assets/scenes/city.yaml --level " + std::to_string(levels) +
-                              " --input " + timeline);
-        ASSERT_EQ(r.status, 0) << r.out;
-        nlohmann::json s = nlohmann::json::parse(LastLine(r.out));
-        EXPECT_EQ(s["errors"], 0) << r.out;
-        EXPECT_EQ(s["level"]["outcome"], "finished") << LastLine(r.out);
-        EXPECT_GE(s["level"]["stars"].get<int>(), levels < 3 ? 3 : 1) << LastLine(r.out);
-    }
-    // One pilot per layout: a level index past the last has no layout.
-    CommandRun past = Vantor("sim " + src + "/assets/scenes/city.yaml --seconds 0.1 --level " + std::to_string(levels));
-    EXPECT_NE(past.out.find("Level " + std::to_string(levels) + " does not exist"), std::string::npos)
-        << "a layout without a pilot, or " << levels << " pilots: " << past.out;
+constexpr int kCityLevels = 11;
+
+std::string PilotOf(int level) {
+    return std::string(VANTOR_SOURCE_DIR) + "/assets/timelines/levels/level-" + std::to_string(level) + ".yaml";
+}
+
+class CityLevel : public ::testing::TestWithParam<int> {};
+
+TEST_P(CityLevel, ItsScriptedPilotFinishesIt) {
+    const int level = GetParam();
+    CommandRun r = Vantor("sim " + std::string(VANTOR_SOURCE_DIR) + "/assets/scenes/city.yaml --level " +
+                          std::to_string(level) + " --input " + PilotOf(level));
+    ASSERT_EQ(r.status, 0) << r.out;
+    nlohmann::json s = nlohmann::json::parse(LastLine(r.out));
+    EXPECT_EQ(s["errors"], 0) << r.out;
+    EXPECT_EQ(s["level"]["index"], level);
+    EXPECT_EQ(s["level"]["outcome"], "finished") << LastLine(r.out);
+    EXPECT_EQ(s["level"]["collisions"], 0) << LastLine(r.out);
+    EXPECT_GE(s["level"]["stars"].get<int>(), level < 3 ? 3 : 1) << LastLine(r.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(City, CityLevel, ::testing::Range(0, kCityLevels));
+
+TEST(LevelCommand, EveryCityLayoutHasAScriptedPilot) {
+    for (int level = 0; level < kCityLevels; ++level) EXPECT_TRUE(std::filesystem::exists(PilotOf(level))) << level;
+    EXPECT_FALSE(std::filesystem::exists(PilotOf(kCityLevels)));
+    CommandRun past = Vantor("sim " + std::string(VANTOR_SOURCE_DIR) + "/assets/scenes/city.yaml --seconds 0.1 --level " +
+                             std::to_string(kCityLevels));
+    EXPECT_NE(past.out.find("Level " + std::to_string(kCityLevels) + " does not exist: this scene has " +
+                            std::to_string(kCityLevels) + " levels"),
+              std::string::npos)
+        << past.out;
 }
 
 }  // namespace
