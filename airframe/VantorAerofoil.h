@@ -78,6 +78,7 @@ public:
     float pitchInput = 0;
     float rollInput = 0;
     float yawInput = 0;
+    float controlDeflection = 0;  // degrees, the control surface's present deflection (read by its gauge)
 
     // Geometry, rebuilt every step (world positions, m).
     float foilLength = 0, foilWidth = 0, taperRatio = 1, sweepAngle = 0;
