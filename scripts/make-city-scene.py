@@ -422,10 +422,10 @@ def write_ui(w, depth):
                                                              size=(100, 40), colour=[0.3, 0.3, 0.35, 0.9])])
 
     def hud(dd):
-        w.obj(dd, "HitsLabel", components=[text("Hits", 20, anchor=(0, 1), pos=(16, -64), box_size=(80, 28))])
-        w.obj(dd, "Hits", components=[text("0", 20, anchor=(0, 1), pos=(100, -64), box_size=(60, 28))])
-        w.obj(dd, "ElapsedLabel", components=[text("Flight", 20, anchor=(0, 1), pos=(16, -94), box_size=(80, 28))])
-        w.obj(dd, "Elapsed", components=[text("00 : 00 : 00", 20, anchor=(0, 1), pos=(100, -94),
+        w.obj(dd, "HitsLabel", components=[text("Hits", 20, anchor=(0, 1), pos=(12, -8), box_size=(80, 28))])
+        w.obj(dd, "Hits", components=[text("0", 20, anchor=(0, 1), pos=(96, -8), box_size=(60, 28))])
+        w.obj(dd, "ElapsedLabel", components=[text("Flight", 20, anchor=(0, 1), pos=(12, -38), box_size=(80, 28))])
+        w.obj(dd, "Elapsed", components=[text("00 : 00 : 00", 20, anchor=(0, 1), pos=(96, -38),
                                               box_size=(200, 28))])
 
     def countdown(dd):
@@ -439,23 +439,25 @@ def write_ui(w, depth):
         w.obj(dd, "Time", components=[text("00:59", 30, pos=(0, -12), box_size=(160, 36), align="MiddleCenter")])
 
     def children(d):
-        w.obj(d, "HUD", components=[panel(anchor=(0, 1), pivot=(0, 1), pos=(8, -52), size=(230, 76),
+        # The aircraft's flight data fills the top left and its gauges the bottom right: the level's own
+        # widgets keep to the top right, the top middle and the bottom left.
+        w.obj(d, "HUD", components=[panel(anchor=(1, 1), pivot=(1, 1), pos=(-12, -90), size=(240, 76),
                                           colour=(0.05, 0.07, 0.1, 0.55))],
               children=hud)
         w.obj(d, "TimeLimit", active=False, components=[panel(anchor=(1, 1), pivot=(1, 1), pos=(-12, -12),
                                                               size=(170, 70))], children=time_limit)
         w.obj(d, "Controls", components=[text("Collective: Shift / Ctrl   Cyclic: W A S D   Pedals: Q E",
-                                              16, anchor=(0.5, 0), pivot=(0.5, 0), pos=(0, 10), box_size=(620, 24),
-                                              align="MiddleCenter", colour=[1, 1, 1, 0.8])])
-        w.obj(d, "OnPad", active=False, components=[text("On the pad: keep it down", 20, anchor=(0.5, 0),
-                                                         pivot=(0.5, 0), pos=(0, 40), box_size=(400, 28),
+                                              16, anchor=(0, 0), pivot=(0, 0), pos=(130, 22), box_size=(480, 24),
+                                              colour=[1, 1, 1, 0.8])])
+        w.obj(d, "OnPad", active=False, components=[text("On the pad: keep it down", 22, anchor=(0.5, 1),
+                                                         pivot=(0.5, 1), pos=(0, -84), box_size=(400, 28),
                                                          align="MiddleCenter", colour=[0.5, 1, 0.5, 1])])
         w.obj(d, "Help", active=False, components=[text(
             "Set both skids inside the pad and hold still for 4 seconds. Up to 2 bumps still earn a star.",
-            16, anchor=(0.5, 0), pivot=(0.5, 0), pos=(0, 70), box_size=(800, 24), align="MiddleCenter")])
-        w.obj(d, "HelpButton", components=[button("?", [call("ActiveHelper")], anchor=(1, 0), pos=(-40, 40),
+            16, anchor=(0.5, 1), pivot=(0.5, 1), pos=(0, -114), box_size=(800, 24), align="MiddleCenter")])
+        w.obj(d, "HelpButton", components=[button("?", [call("ActiveHelper")], anchor=(0, 0), pos=(40, 40),
                                                   size=(44, 44))])
-        w.obj(d, "PauseButton", components=[button("II", [call("dur")], anchor=(1, 0), pos=(-100, 40),
+        w.obj(d, "PauseButton", components=[button("II", [call("dur")], anchor=(0, 0), pos=(96, 40),
                                                    size=(44, 44))])
         w.obj(d, "Countdown", active=False, components=[panel(pos=(0, 120), size=(200, 130))], children=countdown)
         w.obj(d, "Passengers", active=False, components=[text("Your passengers are out. Well flown!", 20,
