@@ -380,7 +380,7 @@ void Collective(std::vector<FlightRow>& rows, bool& ok) {
         climb.mean() >= 4);
     Row(rows, "collective fully down", "fastest descent (m/s)", "<= 20, thrust never reversed", -descent.min,
         -descent.min <= 20);
-    Row(rows, "back to the hover lever", "seconds to level flight (|climb| < 1 m/s)", "<= 10", levelAt,
+    Row(rows, "back to the hover lever", "seconds to level flight (climb within 1 m/s)", "<= 10", levelAt,
         levelAt >= 0 && levelAt <= 10);
     Row(rows, "back to the hover lever", "lowest skid height (m)", "> 0.5", height.min, height.min > 0.5);
 }

@@ -233,7 +233,9 @@ void VantorTransmission::UpdateTransmission(float dt) {
     // Freewheel: the engines drive only while the rotors, left to their own torque for this step, would
     // fall below the engines' speed. Rotors that outrun the engines (engines slowing or stopped, or the
     // airflow driving them) turn on by themselves and are no load on the engines.
-    const float freeOmega = Omega - deltaOmegal;
+    float freeOmega = Omega - deltaOmegal;
+    // A parked drivetrain stays parked unless the airflow's torque on the rotors beats the rotor brake.
+    if (Omega <= 0 && totalLoad > -brakeTorque) freeOmega = std::min(freeOmega, 0.0f);
     if (torqueEngaged && freeOmega > Omegar) torqueEngaged = false;
     if (torqueEngaged) {
         const bool gradual = c->startMode != VantorController::StartMode::Hot &&
