@@ -12,6 +12,7 @@
 #include <set>
 
 #include "host/assets/AssetDatabase.h"
+#include "host/input/InputRecorder.h"
 #include "host/input/InputTimeline.h"
 #include "host/runtime/HostState.h"
 #include "host/runtime/Log.h"
@@ -66,6 +67,7 @@ struct State {
     float wheel = 0, wheelNext = 0;
     bool mouseButtons[3] = {false, false, false};
     const InputTimeline* timeline = nullptr;
+    InputRecorder* recorder = nullptr;
     double time = 0;
     bool firstFrame = true;
 };
@@ -362,6 +364,26 @@ bool Input::IsButtonBound(const std::string& button) {
     return S().buttons.count(button) > 0;
 }
 
+std::vector<std::string> Input::AxisNames() {
+    EnsureBindings();
+    std::vector<std::string> names;
+    for (const auto& [name, binding] : S().axes) names.push_back(name);
+    return names;
+}
+
+std::vector<std::string> Input::ButtonNames() {
+    EnsureBindings();
+    std::vector<std::string> names;
+    for (const auto& [name, binding] : S().buttons) names.push_back(name);
+    return names;
+}
+
+bool Input::IsMouseAxis(const std::string& axis) {
+    EnsureBindings();
+    auto it = S().axes.find(axis);
+    return it != S().axes.end() && !it->second.mouseAxis.empty();
+}
+
 // Keyboard direction of an axis: -1, 0 or 1.
 static float KeyTarget(const AxisBinding& b) {
     return (AnyKey(b.positive) ? 1.0f : 0.0f) - (AnyKey(b.negative) ? 1.0f : 0.0f);
@@ -477,6 +499,15 @@ void Input::RemoveStick(const std::string& name) {
     S().sticks.remove_if([&](const OnScreenStick& st) { return st.name == name; });
 }
 
+int Input::stickCount() { return static_cast<int>(S().sticks.size()); }
+
+const OnScreenStick* Input::GetStick(int index) {
+    if (index < 0) return nullptr;
+    for (const OnScreenStick& st : S().sticks)
+        if (index-- == 0) return &st;
+    return nullptr;
+}
+
 void Input::SetAxis(const std::string& axis, float value) { S().scripted[axis] = std::clamp(value, -1.0f, 1.0f); }
 void Input::ClearScriptedAxis(const std::string& axis) { S().scripted.erase(axis); }
 
@@ -491,6 +522,9 @@ void Input::SetTimeline(const InputTimeline* timeline) {
     S().timeline = timeline;
     S().firstFrame = true;
 }
+
+void Input::SetRecorder(InputRecorder* recorder) { S().recorder = recorder; }
+InputRecorder* Input::recorder() { return S().recorder; }
 
 void Input::FeedKey(const std::string& key, bool down) { S().keys[CanonicalKey(key)].down = down; }
 void Input::FeedGamepadAxis(const std::string& axis, float value) { S().padAxes[axis] = value; }
@@ -538,6 +572,7 @@ void Input::NewFrame(double time, float realSeconds) {
         b.prev = b.held;
         b.held = ButtonRaw(name, time);
     }
+    if (s.recorder) s.recorder->Sample(time);
 }
 
 void Input::FixedStep(double time) {
@@ -550,9 +585,10 @@ void Input::EndFrame() {
 
 void Input::Reset() {
     State& s = S();
-    const InputTimeline* keepNone = nullptr;
+    // A recorder outlives a reset (a runtime starting under it) and keeps recording.
+    InputRecorder* recorder = s.recorder;
     s = State{};
-    s.timeline = keepNone;
+    s.recorder = recorder;
 }
 
 // ---- timeline ----
