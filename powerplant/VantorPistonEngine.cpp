@@ -9,7 +9,10 @@ namespace vantor {
 
 void VantorPistonEngine::InitializeEngine() {}
 
+void VantorPistonEngine::ShutDownEngine() { core.ShutDownEngine(); }
+
 void VantorPistonEngine::Reflect(engine::TypeBuilder<VantorPistonEngine>& t) {
+    t.Message("ShutDownEngine", &VantorPistonEngine::ShutDownEngine);
     t.Field("controller", &VantorPistonEngine::controller);
     t.Field("computer", &VantorPistonEngine::computer);
     t.Field("helicopter", &VantorPistonEngine::helicopter);

@@ -22,6 +22,8 @@ public:
     float Pb = 0;  // kW, brake power offered to the transmission
 
     void InitializeEngine();
+    // Receiver of "ShutDownEngine" (sent up from a destroyed engine part).
+    void ShutDownEngine();
 
     static void Reflect(engine::TypeBuilder<VantorPistonEngine>& t);
 };

@@ -77,8 +77,16 @@ engine::Routine VantorTurboShaft::ReturnIgnition() {
     core.ReturnIgnition();
 }
 
+void VantorTurboShaft::ShutDownEngine() { core.ShutDownEngine(); }
+
 void VantorTurboShaft::FixedUpdate() {
     if (!initialized) return;
+    // The aircraft lost its controller (it was destroyed): the core cannot run without it.
+    if (!controller) {
+        if (core.active || core.CurrentEngineState != VantorEngineCore::EngineState::Off || core.corePower > 0)
+            core.Halt();
+        return;
+    }
     if (VantorController* c = controller.get())
         if (VantorCamera* view = c->view.get()) core.cameraSector = view->CalculateCameraAngle(transform());
     core.UpdateCore();
@@ -173,6 +181,7 @@ void VantorTurboShaft::AnalyseCycle(float ambientPressure, float ambientTemperat
 }
 
 void VantorTurboShaft::Reflect(engine::TypeBuilder<VantorTurboShaft>& t) {
+    t.Message("ShutDownEngine", &VantorTurboShaft::ShutDownEngine);
     t.Field("intakeType", &VantorTurboShaft::intakeType);
     t.Field("intakePoint", &VantorTurboShaft::intakePoint);
     t.Field("exitPoint", &VantorTurboShaft::exitPoint);

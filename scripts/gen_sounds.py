@@ -12,6 +12,7 @@ seeds), so the files are reproducible and owe nothing to recordings:
   success.wav   0.8 s      rising major arpeggio
   failure.wav   1 s        falling phrase
   wind.wav      4 s loop   low-passed noise with a slowly swelling gust
+  explosion.wav 2.5 s      blast: a sharp crack, a low thump and a rumble dying away
 
 Loops are whole numbers of their periods and fade noise across the seam, so they repeat without a click.
 Usage: scripts/gen_sounds.py [output folder]   (default: assets/sounds beside this script's folder)
@@ -157,6 +158,23 @@ def wind():
     return seamless(out)
 
 
+def explosion():
+    seconds = 2.5
+    n = int(seconds * RATE)
+    crack = noise(n, 7)
+    rumble = lowpass(lowpass(noise(n, 8), 250), 250)
+    out = []
+    for i in range(n):
+        t = i / RATE
+        attack = min(1.0, t / 0.004)
+        snap = crack[i] * math.exp(-t / 0.03)
+        thump = math.sin(2 * math.pi * (55 - 20 * min(1.0, t / 0.5)) * t) * math.exp(-t / 0.25)
+        roll = rumble[i] * 6.0 * math.exp(-t / 0.7)
+        fade = min(1.0, (seconds - t) / 0.2)
+        out.append(attack * (0.8 * snap + 0.7 * thump + roll) * fade)
+    return out
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "assets", "sounds")
@@ -170,6 +188,7 @@ def main():
         "success.wav": phrase([523.25, 659.25, 783.99, 1046.5], 0.16),
         "failure.wav": phrase([659.25, 587.33, 523.25, 440.0], 0.2),
         "wind.wav": wind(),
+        "explosion.wav": explosion(),
     }
     for name, samples in sounds.items():
         write(os.path.join(folder, name), samples)
