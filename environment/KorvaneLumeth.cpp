@@ -65,6 +65,7 @@ void KorvaneLumeth::Start() {
     allOk = CheckPrerequisites();
     if (!allOk) return;
     currentTime = startHour / 24;
+    clock = currentTime;
     if (!directionPointer) {
         GameObject* pointer = gameObject()->scene()->CreateGameObject("Direction Pointer", transform());
         directionPointer = &pointer->transform();
@@ -84,8 +85,14 @@ void KorvaneLumeth::Update() {
     const float dt = Time::deltaTime();
     UpdateSun();
 
-    currentTime += dt / fullDaySeconds * multiplier;
-    if (currentTime >= 1) currentTime = 0;
+    // Kept in double: a long day's step per frame is only a few float steps of a time near 0.5, which
+    // would make the clock run several per cent fast or slow (or stop).
+    if (currentTime != static_cast<float>(clock)) clock = currentTime;  // set from outside
+    clock += static_cast<double>(dt) / fullDaySeconds * multiplier;
+    if (clock >= 1) clock = 0;
+    currentTime = static_cast<float>(clock);
+    // A time just below 1 would round up to 1 in float.
+    if (currentTime >= 1) currentTime = clock = 0;
 
     Transform& pointer = *directionPointer;
     headingDirection = pointer.eulerAngles().y;

@@ -122,6 +122,7 @@ private:
     void TurnStep();
 
     engine::Vector3 _direction;
+    double clock = 0;  // currentTime, accumulated without float rounding
     float timer = 0;
     bool turning = false;
     engine::Quaternion goalRotation;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "environment/KorvaneLumeth.h"
@@ -13,6 +14,7 @@
 #include "host/runtime/Runtime.h"
 #include "host/runtime/Time.h"
 #include "host/scene/Scene.h"
+#include "tests/support/VantorCommand.h"
 
 namespace {
 
@@ -261,6 +263,25 @@ TEST_F(Weather, SceneDataItCannotUseLeavesItInertWithOneError) {
         scene->Destroy(w->gameObject());
         scene->Destroy(sun->gameObject());
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The demo field's weather, run headless: ten minutes of its real-time day.
+TEST(WeatherCommand, TheSimSummaryShowsTheDemoFieldsClockAndWind) {
+    vantortest::CommandRun r =
+        vantortest::Vantor(std::string("sim ") + VANTOR_SOURCE_DIR + "/assets/scenes/demo.yaml --seconds 600");
+    ASSERT_EQ(r.status, 0) << r.out;
+    nlohmann::json summary = nlohmann::json::parse(vantortest::LastLine(r.out));
+    ASSERT_TRUE(summary.contains("weather")) << summary.dump();
+    const nlohmann::json& weather = summary["weather"];
+    EXPECT_EQ(weather["clock"], "10:09 AM") << "the display's text after 600 s from 10:00, shown before it advances";
+    EXPECT_NEAR(weather["localTemperature"].get<double>(), 26.1, 0.2);
+    // A gentle breeze on the 10:10 stretch of the curve (about 9.2 mph): 0.485 of it, in m/s.
+    EXPECT_NEAR(weather["windSpeed"].get<double>(), 9.2 * 0.4472 * 0.485, 0.3);
+    EXPECT_NEAR(weather["knotWind"].get<double>(), weather["windSpeed"].get<double>() * 1.946, 1e-3);
 }
 
 }  // namespace
