@@ -18,8 +18,10 @@
 #include "host/render/Light.h"
 #include "host/render/ParticleSystem.h"
 #include "host/runtime/Log.h"
+#include "powerplant/VantorFuelTank.h"
 #include "powerplant/VantorTurboShaft.h"
 #include "rotor/VantorRotor.h"
+#include "tests/core/TestAircraft.h"
 #include "tests/host/TestComponents.h"
 #include "tests/host/physics/PhysicsFixture.h"
 #include "tests/support/VantorCommand.h"
@@ -414,6 +416,34 @@ TEST(DamageCommand, TheSimSummaryReportsTheAircraftsHealth) {
         EXPECT_DOUBLE_EQ(summary["aircraft"]["health"].get<double>(), c.health);
         EXPECT_EQ(summary["aircraft"]["destroyed"].get<bool>(), c.destroyed);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A wreck whose parts carry no health of their own: what stays (rotors, tank, flight computer) must run on
+// without the controller and control module it has lost.
+TEST(WreckWithoutPartHealth, KeepsRunningSafelyWithoutItsController) {
+    engine::LogCapture log;
+    engine::Runtime runtime;
+    engine::Scene* scene = runtime.SetScene(std::make_unique<engine::Scene>("wreck"));
+    vantortest::TestAircraft a = vantortest::BuildAircraft(*scene, true);
+    a.body->useGravity = true;
+    a.tank->fuelType = vantor::VantorFuelTank::FuelType::JetB;
+    auto* health = a.root->AddComponent<VantorHealth>();
+    health->componentType = Type::Helicopter;
+    runtime.RunFor(0.2f);
+    ASSERT_TRUE(a.controller->allOk);
+    health->VantorDamage(-100);
+    runtime.RunFor(1);
+    EXPECT_TRUE(health->destroyed);
+    EXPECT_EQ(a.root->GetComponent<vantor::VantorController>(), nullptr);
+    EXPECT_EQ(a.root->GetComponentInChildren<vantor::VantorControlModule>(true), nullptr)
+        << "the module's own object went with it";
+    EXPECT_NE(a.root->GetComponentInChildren<vantor::VantorRotor>(true), nullptr);
+    EXPECT_TRUE(a.body->velocity().IsFinite());
+    EXPECT_LT(a.body->velocity().y, -5) << "the wreck falls";
 }
 
 }  // namespace
