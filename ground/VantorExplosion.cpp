@@ -1,11 +1,14 @@
 #include "ground/VantorExplosion.h"
 
+#include <cmath>
+
 #include "host/audio/AudioSource.h"
 #include "host/physics/Collider.h"
 #include "host/physics/Physics.h"
 #include "host/physics/Rigidbody.h"
 #include "host/render/Light.h"
 #include "host/render/ParticleSystem.h"
+#include "host/runtime/Log.h"
 #include "host/runtime/Time.h"
 #include "host/scene/Scene.h"
 
@@ -14,6 +17,12 @@ namespace vantor {
 using namespace engine;
 
 void VantorExplosion::Start() {
+    for (float v : {damage, explosionForce, explosionRadius, exposureTime, lightIntensity})
+        if (!std::isfinite(v)) {
+            Log::Error("Prerequisites not met on VantorExplosion " + gameObject()->path() +
+                       "....damage, force, radius, exposure time and light intensity must be numbers");
+            return;
+        }
     if (Light* light = GetComponentInChildren<Light>()) {
         lightSource = light;
         light->intensity = LightCurve.Evaluate(0);

@@ -27,6 +27,7 @@
 //     collider's own rigid body or else to its tree root's. The physics' explosion impulse fades linearly
 //     to the radius on its own, so the effective fall-off is (1 - d/r) twice over.
 // A body with several colliders in range hears one message and one impulse per collider.
+// A blast whose numbers are not all finite logs one error and does nothing (it is spent at once).
 #include <vector>
 
 #include "host/math/AnimationCurve.h"

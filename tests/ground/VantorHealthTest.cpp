@@ -250,6 +250,21 @@ TEST_F(Damage, AFlashRunsItsCurveAndAFlashOfNoLengthIsOverAtOnce) {
     EXPECT_FLOAT_EQ(flash->intensity, 5);
 }
 
+TEST_F(Damage, ABlastWithNumbersThatAreNotNumbersDoesNothing) {
+    GameObject* target = Make("Target", {3, 0, 0});
+    Box(target, {1, 1, 1});
+    auto* probe = target->AddComponent<enginetest::Probe>();
+    GameObject* blast = Make("Blast");
+    auto* explosion = blast->AddComponent<VantorExplosion>();
+    explosion->damage = std::nanf("");
+    explosion->removeWhenSpent = true;
+    Handle<GameObject> handle(blast);
+    Steps(2);
+    EXPECT_EQ(log.Count(LogLevel::Error, "Prerequisites not met on VantorExplosion"), 1);
+    EXPECT_EQ(probe->damage, 0);
+    EXPECT_FALSE(handle);
+}
+
 TEST_F(Damage, ASpentBlastRemovesItselfOnceItsParticlesAndSoundHaveEnded) {
     GameObject* blast = Make("Blast");
     auto* explosion = blast->AddComponent<VantorExplosion>();
