@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "cockpit/VantorDisplay.h"
 #include "environment/KorvaneLumeth.h"
 #include "host/math/Mathf.h"
 #include "host/render/Light.h"
@@ -14,6 +15,7 @@
 #include "host/runtime/Runtime.h"
 #include "host/runtime/Time.h"
 #include "host/scene/Scene.h"
+#include "host/ui/Text.h"
 #include "tests/support/VantorCommand.h"
 
 namespace {
@@ -282,6 +284,25 @@ TEST(WeatherCommand, TheSimSummaryShowsTheDemoFieldsClockAndWind) {
     // A gentle breeze on the 10:10 stretch of the curve (about 9.2 mph): 0.485 of it, in m/s.
     EXPECT_NEAR(weather["windSpeed"].get<double>(), 9.2 * 0.4472 * 0.485, 0.3);
     EXPECT_NEAR(weather["knotWind"].get<double>(), weather["windSpeed"].get<double>() * 1.946, 1e-3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WeatherOnTheDisplay, TheDefaultAircraftsFlightDisplayShowsTheFieldsClock) {
+    engine::Runtime runtime;
+    ASSERT_TRUE(runtime.LoadSceneFile(std::string(VANTOR_SOURCE_DIR) + "/assets/scenes/demo.yaml"));
+    runtime.RunFor(0.1f);
+    auto* weather = runtime.scene()->FindObjectOfType<KorvaneLumeth>();
+    auto* display = runtime.scene()->FindObjectOfType<vantor::VantorDisplay>(true);
+    ASSERT_NE(weather, nullptr);
+    ASSERT_NE(display, nullptr);
+    ASSERT_TRUE(display->Time);
+    EXPECT_EQ(display->Time->text, "10:00 AM");
+    weather->currentTime = (14 + 25 / 60.0f + 0.5f / 60) / 24;
+    runtime.RunFor(0.1f);
+    EXPECT_EQ(display->Time->text, "2:25 PM");
 }
 
 }  // namespace
