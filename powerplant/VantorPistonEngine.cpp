@@ -9,15 +9,15 @@ namespace vantor {
 
 void VantorPistonEngine::InitializeEngine() {}
 
-void VantorPistonEngine::ShutDownEngine() { core.ShutDownEngine(); }
-
 void VantorPistonEngine::Reflect(engine::TypeBuilder<VantorPistonEngine>& t) {
-    t.Message("ShutDownEngine", &VantorPistonEngine::ShutDownEngine);
     t.Field("controller", &VantorPistonEngine::controller);
     t.Field("computer", &VantorPistonEngine::computer);
     t.Field("helicopter", &VantorPistonEngine::helicopter);
     t.Field("core", &VantorPistonEngine::core);
     t.Field("Pb", &VantorPistonEngine::Pb);
+    t.Field("Mf", &VantorPistonEngine::Mf);
+    t.Message("ShutDownEngine", &VantorPistonEngine::ShutDownEngine);
+    t.Operation("ShutDownEngine", &VantorPistonEngine::ShutDownEngine);
 }
 
 VANTOR_REGISTER_COMPONENT(VantorPistonEngine)

@@ -78,8 +78,6 @@ engine::Routine VantorTurboShaft::ReturnIgnition() {
     core.ReturnIgnition();
 }
 
-void VantorTurboShaft::ShutDownEngine() { core.ShutDownEngine(); }
-
 void VantorTurboShaft::FixedUpdate() {
     if (!initialized) return;
     // The aircraft lost its controller (it was destroyed): the core cannot run without it.
@@ -194,7 +192,6 @@ float VantorTurboShaft::ExhaustGasTemperature(bool flowing) const {
 }
 
 void VantorTurboShaft::Reflect(engine::TypeBuilder<VantorTurboShaft>& t) {
-    t.Message("ShutDownEngine", &VantorTurboShaft::ShutDownEngine);
     t.Field("intakeType", &VantorTurboShaft::intakeType);
     t.Field("intakePoint", &VantorTurboShaft::intakePoint);
     t.Field("exitPoint", &VantorTurboShaft::exitPoint);
@@ -272,6 +269,8 @@ void VantorTurboShaft::Reflect(engine::TypeBuilder<VantorTurboShaft>& t) {
     t.Field("Hc", &VantorTurboShaft::Hc);
     t.Field("pcc", &VantorTurboShaft::pcc);
     t.Field("PSFC", &VantorTurboShaft::PSFC);
+    t.Message("ShutDownEngine", &VantorTurboShaft::ShutDownEngine);
+    t.Operation("ShutDownEngine", &VantorTurboShaft::ShutDownEngine);
 }
 
 VANTOR_REGISTER_COMPONENT(VantorTurboShaft)
