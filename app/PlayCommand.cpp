@@ -10,6 +10,7 @@
 #include "host/audio/AudioListener.h"
 #include "host/platform/Platform.h"
 #include "host/platform/Window.h"
+#include "host/prefs/Prefs.h"
 #include "host/render/ImageFile.h"
 #include "host/runtime/Log.h"
 #include "host/runtime/Runtime.h"
@@ -87,6 +88,10 @@ int RunPlay(const PlayOptions& o) {
     }
     engine::AudioDevice::Close();
     engine::Window::Close();
+    if (engine::Prefs::writeFailed()) {
+        engine::Log::Error("The preferences could not be saved (see the warnings above)");
+        status = 1;
+    }
     return status;
 }
 

@@ -1,5 +1,11 @@
-// The keyed curve and the loop's own cost per step.
+// The keyed curve, the loop's own cost per step, and loading a scene of many objects (linear in their count).
 #include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "host/assets/SceneLoader.h"
 
 #include "host/math/AnimationCurve.h"
 #include "host/runtime/Runtime.h"
@@ -40,6 +46,31 @@ void BM_StepThousandObjects(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_StepThousandObjects);
+
+// Load, build and start a scene of N objects, each with a collider: the loader, the adoption and the
+// first start pass together.
+void BM_LoadSceneObjects(benchmark::State& state) {
+    const long n = state.range(0);
+    std::string path = "/tmp/vantor-bench-scene-" + std::to_string(::getpid()) + "-" + std::to_string(n) + ".yaml";
+    {
+        std::ofstream out(path);
+        out << "objects:\n";
+        for (long i = 0; i < n; ++i)
+            out << "  - {name: o" << i << ", position: [" << i % 100 << ", 0, " << i / 100
+                << "], components: [{type: BoxCollider, size: [1, 1, 1]}]}\n";
+    }
+    for (auto _ : state) {
+        Runtime runtime;
+        SceneLoadResult r = SceneLoader::LoadScene(path);
+        if (!r.ok()) state.SkipWithError("scene did not load");
+        runtime.SetScene(SceneLoader::Instantiate(std::move(r)));
+        runtime.Frame(0.02f);
+    }
+    std::remove(path.c_str());
+    state.SetComplexityN(n);
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_LoadSceneObjects)->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace
 

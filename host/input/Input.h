@@ -55,6 +55,9 @@ public:
     static bool LoadBindings(const std::string& fullPath, std::vector<std::string>* problems = nullptr);
     static bool IsAxisBound(const std::string& axis);
     static bool IsButtonBound(const std::string& button);
+    // The bound names (empty when no bindings are loaded).
+    static std::vector<std::string> AxisNames();
+    static std::vector<std::string> ButtonNames();
 
     // Scripted input (tests and headless runs).
     static void SetAxis(const std::string& axis, float value);
