@@ -20,9 +20,10 @@ namespace {
 constexpr int kStartFrames = 5;
 
 int CheckFile(const std::string& file) {
-    std::string full = std::filesystem::absolute(file).string();
-    if (!std::filesystem::exists(full)) {
-        std::printf("%s: error: file not found\n", file.c_str());
+    std::error_code ec;
+    std::string full = std::filesystem::absolute(file, ec).string();
+    if (ec || !std::filesystem::exists(full, ec)) {
+        std::printf("%s: error: file not found%s\n", file.c_str(), ec ? (" (" + ec.message() + ")").c_str() : "");
         return 1;
     }
     engine::Input::Reset();

@@ -71,7 +71,8 @@ void EnsureBindings() {
     if (s.bindingsLoaded) return;
     s.bindingsLoaded = true;
     std::string path = AssetDatabase::Instance().root() + "/input.yaml";
-    if (std::filesystem::exists(path)) {
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) {
         std::vector<std::string> problems;
         if (!Input::LoadBindings(path, &problems))
             for (const std::string& p : problems) Log::Error(p);

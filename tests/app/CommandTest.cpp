@@ -128,3 +128,24 @@ TEST(CheckCommand, NonFinitePhysicsIsRefusedBeforeAnythingRuns) {
         EXPECT_EQ(sim.out.find("\"steps\""), std::string::npos) << "nothing of the file may run: " << sim.out;
     }
 }
+
+TEST(CheckCommand, PathsThatCannotBeSceneFilesFailWithAMessage) {
+    std::string longName = ::testing::TempDir() + std::string(300, 'a') + ".yaml";
+    std::string folder = ::testing::TempDir() + "a-folder.yaml";
+    std::filesystem::create_directories(folder);
+    struct Case {
+        std::string args, expected;
+    };
+    const Case cases[] = {
+        {"check " + longName, "file not found (File name too long)"},
+        {"sim " + longName + " --seconds 1", "not found"},
+        {"check " + folder, "a-folder.yaml:0:0: is a directory, not a file"},
+        {"sim " + folder + " --seconds 1", "a-folder.yaml:0:0: is a directory, not a file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.substr(0, 80));
+        CommandRun r = Vantor(c.args);
+        EXPECT_EQ(r.status, 1) << r.out;
+        EXPECT_NE(r.out.find(c.expected), std::string::npos) << r.out;
+    }
+}

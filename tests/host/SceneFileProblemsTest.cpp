@@ -177,9 +177,9 @@ TEST(SceneFileProblems, PrefabsThatDoubleAtEachLevelStopAtTheNestingLimit) {
     }
     PrefabLoadResult r = SceneLoader::LoadPrefab(assets.dir + "/p0.yaml");
     EXPECT_FALSE(r.ok());
-    // Reported once, though every one of the 2^12 deepest instances meets it.
-    ASSERT_EQ(r.problems.size(), 1u) << All(r.problems).substr(0, 500);
-    EXPECT_EQ(r.problems[0].ToString(), assets.dir + "/p11.yaml:5:15: prefabs nested more than 12 deep");
+    // Reported once per place, though each of the 2^12 deepest instances meets it.
+    EXPECT_EQ(All(r.problems), assets.dir + "/p11.yaml:4:15: prefabs nested more than 12 deep\n" + assets.dir +
+                                   "/p11.yaml:5:15: prefabs nested more than 12 deep\n");
 }
 
 TEST(SceneFileProblems, AFileUsingAliasesWithinLimitsStillLoads) {
