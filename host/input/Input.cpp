@@ -14,6 +14,7 @@
 #include "host/assets/YamlFile.h"
 #include "host/reflect/Reflect.h"
 #include "host/input/InputTimeline.h"
+#include "host/runtime/HostState.h"
 #include "host/runtime/Log.h"
 
 namespace engine {
@@ -65,6 +66,7 @@ State& S() {
     static State s;
     return s;
 }
+[[maybe_unused]] const bool stateRegistered = HostState::RegisterState(&S);
 
 void EnsureBindings() {
     State& s = S();
@@ -511,30 +513,35 @@ bool InputTimeline::Load(const std::string& fullPath, std::vector<std::string>& 
         return false;
     }
     std::stable_sort(events_.begin(), events_.end(), [](const InputEvent& a, const InputEvent& b) { return a.time < b.time; });
-    for (size_t i = 0; i < events_.size(); ++i) {
-        const InputEvent& ev = events_[i];
-        if (ev.kind == InputEvent::Kind::Button) continue;
+    std::vector<InputEvent> sorted = std::move(events_);
+    events_.clear();
+    tracks_.clear();
+    for (const InputEvent& ev : sorted) Append(ev);
+    return problems.size() == before;
+}
+
+void InputTimeline::Append(InputEvent ev) {
+    const double last = events_.empty() ? 0.0 : events_.back().time;
+    // Also catches NaN, which has no place in the order Apply's lookups rely on.
+    if (!(ev.time >= last)) ev.time = last;
+    size_t index = events_.size();
+    if (ev.kind != InputEvent::Kind::Button) {
         auto t = std::find_if(tracks_.begin(), tracks_.end(),
                               [&](const Track& tr) { return tr.name == ev.name && tr.kind == ev.kind; });
         if (t == tracks_.end()) {
             tracks_.push_back(Track{ev.name, ev.kind, {}});
             t = tracks_.end() - 1;
         }
-        t->events.push_back(i);
-    }
-    // Where each ramp starts: the axis value reached by the events before it.
-    std::map<std::string, const InputEvent*> last;
-    for (InputEvent& ev : events_) {
-        if (ev.kind != InputEvent::Kind::Axis) continue;
-        const InputEvent* prev = last[ev.name];
-        if (prev) {
-            double done = prev->ramp > 0 ? (ev.time - prev->time) / prev->ramp : 1.0;
-            ev.startValue = done >= 1.0 ? prev->value
-                                        : prev->startValue + (prev->value - prev->startValue) * static_cast<float>(done);
+        // A ramp starts from the value the axis has reached by the events before it.
+        if (ev.kind == InputEvent::Kind::Axis && !t->events.empty()) {
+            const InputEvent& prev = events_[t->events.back()];
+            double done = prev.ramp > 0 ? (ev.time - prev.time) / prev.ramp : 1.0;
+            ev.startValue = done >= 1.0 ? prev.value
+                                        : prev.startValue + (prev.value - prev.startValue) * static_cast<float>(done);
         }
-        last[ev.name] = &ev;
+        t->events.push_back(index);
     }
-    return problems.size() == before;
+    events_.push_back(std::move(ev));
 }
 
 void InputTimeline::Apply(double previous, double now, bool first) const {

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
+#include "host/runtime/HostState.h"
 #include "host/runtime/Log.h"
 
 namespace fs = std::filesystem;
@@ -28,6 +29,7 @@ struct Store {
     // False when the file exists but cannot be read: saving would replace the player's progress.
     bool writable = true;
     bool writeFailed = false;
+    std::string path;  // empty: the default file
     json data = json::object();  // key -> {"int": n} | {"float": x} | {"string": s}
 };
 
@@ -35,6 +37,7 @@ Store& store() {
     static Store s;
     return s;
 }
+[[maybe_unused]] const bool storeRegistered = HostState::RegisterState(&store);
 
 // Moves an unparsable file to a name no other set-aside copy has; false when it could not be moved.
 bool SetAside(const std::string& path, const std::string& why) {
@@ -153,7 +156,15 @@ void Put(const std::string& key, const char* type, json value) {
 
 void Prefs::SetVolatile(bool v) { store().isVolatile = v; }
 
+void Prefs::SetFilePath(const std::string& path) {
+    Store& s = store();
+    if (s.path == path) return;
+    s.path = path;
+    s.loaded = s.dirty = false;
+}
+
 std::string Prefs::FilePath() {
+    if (!store().path.empty()) return store().path;
     if (const char* p = std::getenv("VANTOR_PREFS"); p && *p) return p;
     std::string base;
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) base = x;
