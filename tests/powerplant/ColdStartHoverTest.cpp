@@ -2,6 +2,7 @@
 // cold-start timeline: the phases and their timing as the CSV records them, the rotor speed held by the
 // engines, the engines' power against the rotor's, and the fuel they burn against the fuel that is gone.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cmath>
@@ -57,7 +58,8 @@ struct Flight {
 
 Flight Fly() {
     Flight f;
-    const std::string csv = ::testing::TempDir() + "cold-start-hover.csv";
+    // One file per process: ctest runs each of these tests in its own process, side by side.
+    const std::string csv = ::testing::TempDir() + "cold-start-hover-" + std::to_string(::getpid()) + ".csv";
     const std::string src = VANTOR_SOURCE_DIR;
     const std::string cmd = std::string(VANTOR_BINARY) + " sim " + src + "/assets/scenes/demo.yaml --input " + src +
                             "/assets/timelines/cold-start-hover.yaml --trace Helicopter --csv " + csv + " 2>&1";
@@ -84,6 +86,7 @@ Flight Fly() {
         for (std::string cell; std::getline(cells, cell, ',');) row.push_back(std::stod(cell));
         if (row.size() == f.names.size()) f.rows.push_back(std::move(row));
     }
+    std::remove(csv.c_str());
     return f;
 }
 
