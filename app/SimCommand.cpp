@@ -147,7 +147,7 @@ CLI::Validator SecondsCheck() {
         [](std::string& text) -> std::string {
             double v = 0;
             if (!CLI::detail::lexical_cast(text, v) || !std::isfinite(v) || v <= 0 || v > kMaxSimSeconds)
-                return "--seconds must be a number of seconds above 0 and at most 1000000, not '" + text + "'";
+                return "must be a number of seconds above 0 and at most 1000000, not '" + text + "'";
             return {};
         },
         "SECONDS");

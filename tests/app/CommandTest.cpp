@@ -78,7 +78,7 @@ TEST(Commands, UsageErrorsNameWhatIsWrongAndExitOne) {
     const Case cases[] = {
         {"simm " + scene, "unknown command 'simm' (expected play, sim or check"},
         {"sim " + scene + " --bogus 3", "--bogus"},
-        {"sim " + scene + " --seconds nan", "--seconds must be a number of seconds above 0 and at most 1000000, not 'nan'"},
+        {"sim " + scene + " --seconds nan", "--seconds: must be a number of seconds above 0 and at most 1000000, not 'nan'"},
         {"sim " + scene + " --seconds inf", "not 'inf'"},
         {"sim " + scene + " --seconds 1e20", "not '1e20'"},
         {"sim " + scene + " --seconds -5", "not '-5'"},
