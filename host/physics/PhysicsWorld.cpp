@@ -536,6 +536,13 @@ void PhysicsWorld::Impl::AddObject(ObjectRecord& o) {
         o.object->forceActivationState(o.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     }
     o.inWorld = true;
+    // Many objects arriving before a step (a large scene) deepen the broadphase tree with every insert, so
+    // each insert costs more than the last; rebalancing whenever the count has doubled keeps them O(n log n).
+    const size_t count = static_cast<size_t>(world->getNumCollisionObjects());
+    if (count >= 1024 && 2 * ++addedSinceBalance > count) {
+        broadphase->optimize();
+        addedSinceBalance = 0;
+    }
 }
 
 void PhysicsWorld::Impl::RemoveObject(ObjectRecord& o) {
