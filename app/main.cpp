@@ -1,9 +1,12 @@
-// The `vantor` command: play, sim, check.
+// The `vantor` command: play, sim, check, report.
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "app/Commands.h"
+#include "app/FlightReport.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"Vantor: rotorcraft flight toolkit and helicopter landing game"};
@@ -11,9 +14,14 @@ int main(int argc, char** argv) {
     vantor::app::AddPlayCommand(app);
     vantor::app::AddSimCommand(app);
     vantor::app::AddCheckCommand(app);
-    // Name a mistyped verb instead of CLI11's "A subcommand is required".
+    vantor::app::AddReportCommand(app);
+    // Name a mistyped verb (and the verbs there are) instead of CLI11's "A subcommand is required".
     if (argc > 1 && argv[1][0] != '-' && app.get_subcommands([&](CLI::App* s) { return s->check_name(argv[1]); }).empty()) {
-        std::fprintf(stderr, "vantor: unknown command '%s' (expected play, sim or check; see --help)\n", argv[1]);
+        std::string verbs;
+        std::vector<CLI::App*> all = app.get_subcommands([](CLI::App*) { return true; });
+        for (size_t i = 0; i < all.size(); ++i)
+            verbs += (i == 0 ? "" : (i + 1 == all.size() ? " or " : ", ")) + all[i]->get_name();
+        std::fprintf(stderr, "vantor: unknown command '%s' (expected %s; see --help)\n", argv[1], verbs.c_str());
         return 1;
     }
     try {

@@ -76,7 +76,7 @@ TEST(Commands, UsageErrorsNameWhatIsWrongAndExitOne) {
         std::string args, expected;
     };
     const Case cases[] = {
-        {"simm " + scene, "unknown command 'simm' (expected play, sim or check"},
+        {"simm " + scene, "unknown command 'simm' (expected play, sim, check"},
         {"sim " + scene + " --bogus 3", "--bogus"},
         {"sim " + scene + " --seconds nan", "--seconds: must be a number of seconds above 0 and at most 1000000, not 'nan'"},
         {"sim " + scene + " --seconds inf", "not 'inf'"},
