@@ -169,6 +169,10 @@ int RunPlay(const PlayOptions& o) {
     engine::PlayOverlay::Enable(false);
     engine::AudioDevice::Close();
     engine::Window::Close();
+    if (engine::Prefs::writeFailed()) {
+        engine::Log::Error("The preferences could not be saved (see the warnings above)");
+        status = 1;
+    }
     return status;
 }
 

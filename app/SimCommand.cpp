@@ -2,8 +2,11 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -130,8 +133,12 @@ int RunSim(const SimOptions& o) {
             break;
         }
     }
-    if (csv) std::fclose(csv);
     recorder.Close();
+    // A full disk shows only when the buffered rows are written out: a short file is a failed run.
+    if (csv && (std::ferror(csv) | std::fclose(csv)) != 0) {
+        engine::Log::Error("Cannot write " + o.csv + ": " + std::strerror(errno));
+        return 1;
+    }
 
     nlohmann::json summary;
     summary["scene"] = runtime.scene() ? runtime.scene()->name : o.scene;
@@ -153,6 +160,19 @@ int RunSim(const SimOptions& o) {
     return 0;
 }
 
+// A run must be able to step: a finite duration above 0, at most kMaxSimSeconds.
+constexpr double kMaxSimSeconds = 1e6;
+CLI::Validator SecondsCheck() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            double v = 0;
+            if (!CLI::detail::lexical_cast(text, v) || !std::isfinite(v) || v <= 0 || v > kMaxSimSeconds)
+                return "must be a number of seconds above 0 and at most 1000000, not '" + text + "'";
+            return {};
+        },
+        "SECONDS");
+}
+
 }  // namespace
 
 void AddSimCommand(CLI::App& app) {
@@ -161,7 +181,7 @@ void AddSimCommand(CLI::App& app) {
     sim->add_option("scene", opts->scene, "Scene file or scene name")->required();
     sim->add_option("--level", opts->level, "Level index to play (stored as the chosen level)");
     sim->add_option("--seconds", opts->seconds, "Simulated seconds (default 10, or to the input timeline's end)")
-        ->check(CLI::PositiveNumber);
+        ->check(SecondsCheck());
     sim->add_option("--input", opts->input, "Input timeline file")->check(CLI::ExistingFile);
     sim->add_option("--prefs", opts->prefs, "Preferences file to read and write (default: the player's, read only)");
     sim->add_option("--record", opts->record, "Write the run's input to this timeline file");

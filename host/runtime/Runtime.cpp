@@ -168,7 +168,8 @@ void SceneManager::ReloadActiveScene() {
 std::string SceneManager::ScenePath(const std::string& name) {
     std::string error;
     std::string full = AssetDatabase::Instance().Resolve("scenes/" + name + ".yaml", error);
-    return !full.empty() && std::filesystem::exists(full) ? full : std::string();
+    std::error_code ec;
+    return !full.empty() && std::filesystem::exists(full, ec) ? full : std::string();
 }
 
 }  // namespace engine
