@@ -4,7 +4,8 @@
 
 Three nested loops a flight-control engineer would start from: position -> velocity demand -> attitude
 demand -> cyclic (the stick moves the attitude at a rate), climb-rate -> collective, heading -> pedals.
-Looks and moves the controls every 0.1 s, like a pilot.
+Integrators find the trims (the hover lever changes near the ground). Looks and moves the controls every
+0.1 s, like a pilot.
 """
 import math
 import sys
@@ -26,7 +27,7 @@ def land(level=0, scene="assets/scenes/city.yaml", cruise_height=12.0):
     sim = vantor.Simulation(scene, level=level)
     pad = sim.pose(f"Levels/Level{level}/Manager")
     (px, py, pz), pad_heading = pad["position"], pad["euler"][1]
-    climbing, descending, trim_f, trim_r, trim_y = True, False, 0.0, 0.0, 0.0
+    climbing, descending, trim_c, trim_f, trim_r, trim_y = True, False, 0.43, 0.0, 0.0, 0.0
     while sim.time < 180 and sim.summary()["level"]["outcome"] == "playing":
         o = sim.observe()
         height = o["py"] - SKID_HEIGHT - py
@@ -51,7 +52,8 @@ def land(level=0, scene="assets/scenes/city.yaml", cruise_height=12.0):
         bank = clamp(4 * err_r + trim_r, -10, 10) + wrap(o["rz"])
         yaw_error = wrap(pad_heading - o["ry"])
         trim_y = clamp(trim_y + 0.002 * yaw_error, -0.4, 0.4)
-        sim.set_axis("Collective", clamp(0.43 + 0.15 * (climb - o["vy"]), -0.3, 0.8))
+        trim_c = clamp(trim_c + 0.005 * (climb - o["vy"]), 0.0, 0.7)  # finds the hover lever, in ground effect too
+        sim.set_axis("Collective", clamp(trim_c + 0.15 * (climb - o["vy"]), -0.3, 0.8))
         sim.set_axis("Pitch", clamp(0.1 * nose - 0.04 * o["pitchRate"], -0.6, 0.6))
         sim.set_axis("Roll", clamp(0.1 * bank - 0.04 * o["rollRate"], -0.6, 0.6))
         sim.set_axis("Rudder", clamp(0.03 * yaw_error - 0.01 * o["yawRate"] + trim_y, -0.5, 0.5))
