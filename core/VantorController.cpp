@@ -345,8 +345,11 @@ void VantorController::Update() {
     if (allOk && isControllable) input.UpdateInput();
 }
 
+
 void VantorController::FixedUpdate() {
     if (!allOk || !isControllable) return;
+    // The controls are read, the laws run and the commands handed on at every fixed step's own time.
+    input.UpdateControls();
     GuardVelocities();
     if (engineType != EngineType::Electric) fuelSystem.UpdateFuel();
     UpdateModel();

@@ -43,9 +43,15 @@ float LeverFraction(float axis) { return (axis + 1) / 2; }
 }  // namespace
 
 void VantorInput::UpdateInput() {
+    VantorController* c = controller.get();
+    if (c && c->inputType == VantorController::InputType::Default) ReadActions();
+}
+
+void VantorInput::UpdateControls() {
     CollectInputs();
     VantorController* c = controller.get();
     if (!c || !c->allOk) return;
+    if (VantorFlightComputer* computer = c->flightComputer.get()) computer->UpdateComputer();
     Distribute(*c);
 }
 
@@ -77,7 +83,9 @@ void VantorInput::ReadDefaultSource() {
     rawCollectiveInput = Input::GetAxis(kCollective);
     collectiveInput = LeverFraction(rawCollectiveInput);
     propellerInput = Input::GetAxis(kPropeller);
+}
 
+void VantorInput::ReadActions() {
     if (Input::GetButtonDown(kStartEngine)) TurnOnEngines();
     if (Input::GetButtonDown(kStopEngine)) TurnOffEngines();
     if (Input::GetButtonDown(kParkingBrake)) ToggleBrakeState();

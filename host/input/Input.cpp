@@ -345,6 +345,10 @@ void Input::NewFrame(double time, float realSeconds) {
     }
 }
 
+void Input::FixedStep(double time) {
+    if (const InputTimeline* timeline = S().timeline) timeline->ApplyAxes(time);
+}
+
 void Input::EndFrame() {
     for (auto& [name, k] : S().keys) k.prev = k.down;
 }
@@ -465,6 +469,11 @@ void InputTimeline::Apply(double previous, double now, bool first) const {
         if (ev.kind == InputEvent::Kind::Button && (first ? true : ev.time > previous + eps))
             Input::PressButton(ev.name, ev.hold);
     }
+    ApplyAxes(now);
+}
+
+void InputTimeline::ApplyAxes(double now) const {
+    constexpr double eps = 1e-9;
     for (const Track& track : tracks_) {
         // The track's last event at or before now.
         auto it = std::upper_bound(track.events.begin(), track.events.end(), now + eps,

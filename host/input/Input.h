@@ -74,6 +74,11 @@ public:
 
     // Runtime hooks: a frame starting at game time `time` after `realSeconds` of wall time, and its end.
     static void NewFrame(double time, float realSeconds);
+    // Before each fixed step, at that step's game time: a scripted timeline's axes and sticks are set to their
+    // values at that time, so a fixed step reads the controls of its own time whatever the frame rate (with
+    // several steps in one frame, each gets its own; a high frame rate never leads the flight by a step).
+    // Presses and device state stay per frame.
+    static void FixedStep(double time);
     static void EndFrame();
     // Back to no state and no bindings (a new runtime in tests).
     static void Reset();

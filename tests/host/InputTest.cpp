@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <utility>
+#include <vector>
 
 #include "host/input/Input.h"
 #include "host/input/InputTimeline.h"
 #include "host/runtime/Runtime.h"
 #include "host/runtime/Time.h"
+#include "host/scene/Component.h"
+#include "host/scene/GameObject.h"
+#include "host/scene/Scene.h"
 
 using namespace engine;
 
@@ -112,4 +118,39 @@ TEST_F(InputFixture, MalformedTimelineNamesFileAndLine) {
     ASSERT_GE(problems.size(), 2u);
     EXPECT_NE(problems[0].find(":2:5: axis event without a 'value'"), std::string::npos) << problems[0];
     EXPECT_NE(problems[1].find("3:12: unknown event key 'wobble'"), std::string::npos) << problems[1];
+}
+
+namespace {
+
+// Records, in every fixed step, the step's time and the scripted axis it reads.
+class AxisRecorder : public Component {
+public:
+    std::vector<std::pair<double, float>> samples;
+    void FixedUpdate() override { samples.emplace_back(Time::timeAsDouble(), Input::GetAxis("Collective")); }
+};
+
+}  // namespace
+
+// A fixed step reads the scripted controls of its own time: with frames shorter or longer than the step, each
+// step sees the ramp where it stands at that step's time, never where the frame has already got to.
+TEST_F(InputFixture, FixedStepsReadTheTimelineAtTheirOwnTime) {
+    std::string path = WriteTimeline("events:\n  - {t: 0, axis: Collective, value: -1}\n"
+                                     "  - {t: 0.5, axis: Collective, value: 1, ramp: 1}\n");
+    InputTimeline timeline;
+    std::vector<std::string> problems;
+    ASSERT_TRUE(timeline.Load(path, problems));
+    for (float frame : {1 / 144.0f, 1 / 30.0f, 0.02f}) {
+        SCOPED_TRACE(frame);
+        Input::Reset();
+        Runtime runtime;
+        Scene* scene = runtime.SetScene(std::make_unique<Scene>("input"));
+        AxisRecorder* recorder = scene->CreateGameObject("Recorder")->AddComponent<AxisRecorder>();
+        Input::SetTimeline(&timeline);
+        while (Time::timeAsDouble() < 2) runtime.Frame(frame);
+        ASSERT_GT(recorder->samples.size(), 90u);
+        for (const auto& [t, value] : recorder->samples) {
+            const double expected = t <= 0.5 ? -1 : std::min(1.0, -1 + 2 * (t - 0.5));
+            ASSERT_NEAR(value, expected, 1e-4) << "step at " << t;
+        }
+    }
 }
