@@ -78,7 +78,6 @@ public:
     float pitchInput = 0;
     float rollInput = 0;
     float yawInput = 0;
-    float controlDeflection = 0;  // degrees, the control surface's present deflection (read by its gauge)
 
     // Geometry, rebuilt every step (world positions, m).
     float foilLength = 0, foilWidth = 0, taperRatio = 1, sweepAngle = 0;
@@ -93,7 +92,7 @@ public:
     // Control state.
     float baseInput = 0;
     float controlActuatorDeflection = 0;  // target, degrees
-    float controlDeflection = 0;          // current, degrees
+    float controlDeflection = 0;          // current, degrees (read by its gauge)
     engine::Vector3 controlAxis;
     engine::Quaternion baseModelRotation;
 
