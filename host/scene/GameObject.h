@@ -1,6 +1,8 @@
 #pragma once
 // A named node of the scene tree: tag, layer, active flag, a transform and a list of components.
 // A game object owns its components and its children.
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,6 +30,8 @@ public:
     int layer = 0;
 
     bool activeSelf() const { return active_; }
+    // Remembered until any object in any scene is switched on or off or moves in its hierarchy: the passes
+    // of every step ask it of every component.
     bool activeInHierarchy() const;
     // Switching an object sends OnEnable / OnDisable down its subtree and, the first time, Awake.
     void SetActive(bool active);
@@ -98,7 +102,12 @@ private:
     friend class Transform;
     void Reparent(GameObject* newParent);
     void SetScene(Scene* s);
+    // Forgets every remembered activeInHierarchy.
+    static void HierarchyChanged() { hierarchyEpoch_.fetch_add(1, std::memory_order_relaxed); }
 
+    static std::atomic<uint64_t> hierarchyEpoch_;
+    mutable uint64_t activeEpoch_ = 0;  // the epoch activeInHierarchy_ was found in; 0: never
+    mutable bool activeInHierarchy_ = true;
     bool active_ = true;
     bool destroyed_ = false;
     Transform* transform_ = nullptr;
