@@ -23,13 +23,11 @@ GameObject::~GameObject() {
 
 std::atomic<uint64_t> GameObject::hierarchyEpoch_{1};
 
-bool GameObject::activeInHierarchy() const {
-    const uint64_t epoch = hierarchyEpoch_.load(std::memory_order_relaxed);
-    if (activeEpoch_ == epoch) return activeInHierarchy_;
+bool GameObject::FindActiveInHierarchy() const {
     bool active = true;
     for (const GameObject* g = this; g && active; g = g->parent_) active = g->active_;
     activeInHierarchy_ = active;
-    activeEpoch_ = epoch;
+    activeEpoch_ = hierarchyEpoch_.load(std::memory_order_relaxed);
     return active;
 }
 

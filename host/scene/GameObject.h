@@ -32,7 +32,10 @@ public:
     bool activeSelf() const { return active_; }
     // Remembered until any object in any scene is switched on or off or moves in its hierarchy: the passes
     // of every step ask it of every component.
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const {
+        return activeEpoch_ == hierarchyEpoch_.load(std::memory_order_relaxed) ? activeInHierarchy_
+                                                                               : FindActiveInHierarchy();
+    }
     // Switching an object sends OnEnable / OnDisable down its subtree and, the first time, Awake.
     void SetActive(bool active);
     bool CompareTag(std::string_view t) const { return tag == t; }
@@ -104,6 +107,7 @@ private:
     void SetScene(Scene* s);
     // Forgets every remembered activeInHierarchy.
     static void HierarchyChanged() { hierarchyEpoch_.fetch_add(1, std::memory_order_relaxed); }
+    bool FindActiveInHierarchy() const;
 
     static std::atomic<uint64_t> hierarchyEpoch_;
     mutable uint64_t activeEpoch_ = 0;  // the epoch activeInHierarchy_ was found in; 0: never
