@@ -31,7 +31,7 @@ const std::string kStartEngine = "Start Engine", kStopEngine = "Stop Engine", kP
                   kActuateGear = "Actuate Gear", kLightSwitch = "LightSwitch", kFire = "Fire",
                   kTargetUp = "Target Up", kTargetDown = "Target Down", kTargetLock = "Target Lock",
                   kWeaponSelect = "Weapon Select";
-const std::string kBackspace = "backspace", kCameraKey = "c", kExitKey = "f", kResetKey = "r";
+const std::string kBackspace = "Backspace", kCameraKey = "C", kExitKey = "F", kResetKey = "R";
 const std::string kLeftStick = "sol", kRightStick = "sag";
 
 constexpr float kExitHeight = 10;   // m above ground
