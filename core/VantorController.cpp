@@ -297,6 +297,11 @@ bool VantorController::InitializeFuel() {
     }
     fuelSystem.controller = this;
     fuelSystem.InitializeDistributor();
+    // Tanks of mixed grades would leave part of the fuel uncounted and undrained: the aircraft does not fly.
+    if (!fuelSystem.ready()) {
+        allOk = false;
+        return false;
+    }
     return true;
 }
 
