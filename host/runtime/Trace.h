@@ -6,7 +6,8 @@
 // Column order is fixed, whatever order the program's static initialisers run in: the pose first (px, py,
 // pz, rx, ry, rz), then each column provider's columns by ascending rank. Every provider takes a rank of its
 // own (the order of equal ranks is left to the initialisers). The ranks in use: TraceRank::FlightData (the
-// aircraft's flight data record), TraceRank::PowerTrain (rotor, transmission, engines), TraceRank::Body
+// aircraft's flight data record), TraceRank::MassBalance (fuel tanks, centre of gravity),
+// TraceRank::PowerTrain (rotor, transmission, engines), TraceRank::Gear (landing gear), TraceRank::Body
 // (rigid-body velocity).
 #include <functional>
 #include <string>
@@ -26,7 +27,9 @@ struct TraceColumn {
 
 namespace TraceRank {
 constexpr int FlightData = 100;
+constexpr int MassBalance = 150;
 constexpr int PowerTrain = 200;
+constexpr int Gear = 250;
 constexpr int Body = 300;
 }  // namespace TraceRank
 
