@@ -16,9 +16,11 @@
 #include "host/audio/AudioDevice.h"
 #include "host/audio/AudioListener.h"
 #include "host/input/Input.h"
+#include "host/input/InputRecorder.h"
 #include "host/input/InputTimeline.h"
 #include "host/platform/Platform.h"
 #include "host/platform/Window.h"
+#include "host/prefs/Prefs.h"
 #include "host/render/ImageFile.h"
 #include "host/runtime/Log.h"
 #include "host/runtime/Runtime.h"
@@ -39,6 +41,8 @@ struct PlayOptions {
     int height = 720;
     bool fullScreen = false;
     int quality = -1;
+    int level = -1;
+    std::string record;
 };
 
 // The main menu once the game has one; until then the demo field with the flyable default aircraft.
@@ -84,6 +88,7 @@ int RunPlay(const PlayOptions& o) {
         return 1;
     }
     if (o.quality >= 0) engine::Platform::SetQualityLevel(o.quality);
+    if (o.level >= 0) engine::Prefs::SetInt("TruckLevelID", o.level);
     engine::WindowOptions window;
     window.width = o.width;
     window.height = o.height;
@@ -97,7 +102,13 @@ int RunPlay(const PlayOptions& o) {
     int status = 0;
     {
         engine::Runtime runtime;
+        // Recorded on the fixed-step clock: `vantor sim --input` replays it one fixed step a frame.
+        engine::InputRecorder recorder;
+        std::string recordError;
         if (!runtime.LoadSceneFile(path)) {
+            status = 1;
+        } else if (!o.record.empty() && !recorder.Open(o.record, engine::InputRecorder::Clock::FixedStep, recordError)) {
+            engine::Log::Error(recordError);
             status = 1;
         } else {
             if (!o.input.empty()) engine::Input::SetTimeline(&timeline);
@@ -158,6 +169,10 @@ int RunPlay(const PlayOptions& o) {
     engine::PlayOverlay::Enable(false);
     engine::AudioDevice::Close();
     engine::Window::Close();
+    if (engine::Prefs::writeFailed()) {
+        engine::Log::Error("The preferences could not be saved (see the warnings above)");
+        status = 1;
+    }
     return status;
 }
 
@@ -176,6 +191,8 @@ void AddPlayCommand(CLI::App& app) {
     play->add_option("--width", o->width, "Window width in pixels")->check(CLI::Range(160, 8192));
     play->add_option("--height", o->height, "Window height in pixels")->check(CLI::Range(120, 8192));
     play->add_flag("--fullscreen", o->fullScreen, "Start in full screen");
+    play->add_option("--level", o->level, "Level index to play (stored as the chosen level)")->check(CLI::NonNegativeNumber);
+    play->add_option("--record", o->record, "Write the session's input to this timeline file");
     play->add_option("--quality", o->quality, "Quality level: 0 Low, 1 Medium, 2 High")->check(CLI::Range(0, 2));
     play->callback([o] { SetExitCode(RunPlay(*o)); });
 }

@@ -10,9 +10,13 @@
 #include <list>
 #include <map>
 #include <set>
+#include <sstream>
 
 #include "host/assets/AssetDatabase.h"
+#include "host/assets/YamlFile.h"
+#include "host/input/InputRecorder.h"
 #include "host/input/InputTimeline.h"
+#include "host/reflect/Reflect.h"
 #include "host/runtime/HostState.h"
 #include "host/runtime/Log.h"
 #include "host/runtime/Runtime.h"
@@ -66,6 +70,7 @@ struct State {
     float wheel = 0, wheelNext = 0;
     bool mouseButtons[3] = {false, false, false};
     const InputTimeline* timeline = nullptr;
+    InputRecorder* recorder = nullptr;
     double time = 0;
     bool firstFrame = true;
 };
@@ -113,7 +118,8 @@ void EnsureBindings() {
     if (s.bindingsLoaded) return;
     s.bindingsLoaded = true;
     std::string path = AssetDatabase::Instance().root() + "/input.yaml";
-    if (std::filesystem::exists(path)) {
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) {
         std::vector<std::string> problems;
         if (!Input::LoadBindings(path, &problems))
             for (const std::string& p : problems) Log::Error(p);
@@ -166,15 +172,14 @@ bool Input::LoadBindings(const std::string& fullPath, std::vector<std::string>* 
                                 std::to_string(n.Mark().column + 1) + ": " + msg);
     };
     YAML::Node doc;
-    try {
-        doc = YAML::LoadFile(fullPath);
-    } catch (const YAML::BadFile&) {
-        if (problems) problems->push_back(fullPath + ":0:0: cannot open file");
-        return false;
-    } catch (const YAML::Exception& e) {
+    std::vector<LoadProblem> fileProblems;
+    if (!YamlFile::Read(fullPath, doc, fileProblems)) {
         if (problems)
-            problems->push_back(fullPath + ":" + std::to_string(e.mark.line + 1) + ":" +
-                                std::to_string(e.mark.column + 1) + ": " + e.msg);
+            for (const LoadProblem& p : fileProblems) problems->push_back(p.ToString());
+        return false;
+    }
+    if (!doc.IsMap() && !doc.IsNull()) {
+        report(doc, "expected bindings: a mapping with 'axes' and 'buttons'");
         return false;
     }
     bool clean = true;
@@ -362,6 +367,26 @@ bool Input::IsButtonBound(const std::string& button) {
     return S().buttons.count(button) > 0;
 }
 
+std::vector<std::string> Input::AxisNames() {
+    EnsureBindings();
+    std::vector<std::string> names;
+    for (const auto& [name, binding] : S().axes) names.push_back(name);
+    return names;
+}
+
+std::vector<std::string> Input::ButtonNames() {
+    EnsureBindings();
+    std::vector<std::string> names;
+    for (const auto& [name, binding] : S().buttons) names.push_back(name);
+    return names;
+}
+
+bool Input::IsMouseAxis(const std::string& axis) {
+    EnsureBindings();
+    auto it = S().axes.find(axis);
+    return it != S().axes.end() && !it->second.mouseAxis.empty();
+}
+
 // Keyboard direction of an axis: -1, 0 or 1.
 static float KeyTarget(const AxisBinding& b) {
     return (AnyKey(b.positive) ? 1.0f : 0.0f) - (AnyKey(b.negative) ? 1.0f : 0.0f);
@@ -477,6 +502,15 @@ void Input::RemoveStick(const std::string& name) {
     S().sticks.remove_if([&](const OnScreenStick& st) { return st.name == name; });
 }
 
+int Input::stickCount() { return static_cast<int>(S().sticks.size()); }
+
+const OnScreenStick* Input::GetStick(int index) {
+    if (index < 0) return nullptr;
+    for (const OnScreenStick& st : S().sticks)
+        if (index-- == 0) return &st;
+    return nullptr;
+}
+
 void Input::SetAxis(const std::string& axis, float value) { S().scripted[axis] = std::clamp(value, -1.0f, 1.0f); }
 void Input::ClearScriptedAxis(const std::string& axis) { S().scripted.erase(axis); }
 
@@ -491,6 +525,9 @@ void Input::SetTimeline(const InputTimeline* timeline) {
     S().timeline = timeline;
     S().firstFrame = true;
 }
+
+void Input::SetRecorder(InputRecorder* recorder) { S().recorder = recorder; }
+InputRecorder* Input::recorder() { return S().recorder; }
 
 void Input::FeedKey(const std::string& key, bool down) { S().keys[CanonicalKey(key)].down = down; }
 void Input::FeedGamepadAxis(const std::string& axis, float value) { S().padAxes[axis] = value; }
@@ -538,6 +575,7 @@ void Input::NewFrame(double time, float realSeconds) {
         b.prev = b.held;
         b.held = ButtonRaw(name, time);
     }
+    if (s.recorder) s.recorder->Sample(time);
 }
 
 void Input::FixedStep(double time) {
@@ -550,9 +588,10 @@ void Input::EndFrame() {
 
 void Input::Reset() {
     State& s = S();
-    const InputTimeline* keepNone = nullptr;
+    // A recorder outlives a reset (a runtime starting under it) and keeps recording.
+    InputRecorder* recorder = s.recorder;
     s = State{};
-    s.timeline = keepNone;
+    s.recorder = recorder;
 }
 
 // ---- timeline ----
@@ -560,72 +599,124 @@ void Input::Reset() {
 bool InputTimeline::Load(const std::string& fullPath, std::vector<std::string>& problems) {
     size_t before = problems.size();
     auto report = [&](const YAML::Node& n, const std::string& msg) {
-        problems.push_back(fullPath + ":" + std::to_string(n.Mark().line + 1) + ":" +
-                           std::to_string(n.Mark().column + 1) + ": " + msg);
+        YAML::Mark m = n.Mark();
+        problems.push_back(fullPath + ":" + std::to_string(std::max(0, m.line + 1)) + ":" +
+                           std::to_string(std::max(0, m.column + 1)) + ": " + msg);
     };
-    YAML::Node doc;
-    try {
-        doc = YAML::LoadFile(fullPath);
-    } catch (const YAML::BadFile&) {
-        problems.push_back(fullPath + ":0:0: cannot open file");
-        return false;
-    } catch (const YAML::Exception& e) {
-        problems.push_back(fullPath + ":" + std::to_string(e.mark.line + 1) + ":" + std::to_string(e.mark.column + 1) +
-                           ": " + e.msg);
-        return false;
-    }
     events_.clear();
-    const YAML::Node& evs = doc["events"];
-    if (!evs || !evs.IsSequence()) {
-        problems.push_back(fullPath + ":1:1: expected 'events:' with a list of events");
+    tracks_.clear();
+    YAML::Node doc;
+    std::vector<LoadProblem> fileProblems;
+    if (!YamlFile::Read(fullPath, doc, fileProblems)) {
+        for (const LoadProblem& p : fileProblems) problems.push_back(p.ToString());
         return false;
     }
+    if (!doc.IsMap() || !doc["events"] || !doc["events"].IsSequence()) {
+        report(doc.IsMap() && doc["events"] ? doc["events"] : doc, "expected 'events:' with a list of events");
+        return false;
+    }
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+        if (it->first.Scalar() != "events") report(it->first, "unknown timeline key '" + it->first.Scalar() + "'");
+    // A number within [lo, hi]; anything else (text, NaN, infinities, out of range) is reported.
+    auto number = [&](const YAML::Node& n, const char* what, double lo, double hi, double& out) {
+        bool ok = n.IsScalar();
+        if (ok) {
+            try {
+                out = n.as<double>();
+            } catch (const YAML::Exception&) {
+                ok = false;
+            }
+        }
+        if (!ok) {
+            report(n, std::string("expected a number for '") + what + "', found '" + n.Scalar() + "'");
+            return false;
+        }
+        if (!(out >= lo && out <= hi)) {
+            std::ostringstream range;
+            range << lo << " to " << hi;
+            report(n, std::string("'") + what + "' is " + n.Scalar() + "; expected " + range.str());
+            return false;
+        }
+        return true;
+    };
+    auto name = [&](const YAML::Node& n, std::string& out) {
+        if (!n.IsScalar() || n.Scalar().empty()) {
+            report(n, "expected a name");
+            return false;
+        }
+        out = n.Scalar();
+        return true;
+    };
+    // Names are checked against the bindings when there are any: a typo would otherwise do nothing.
+    auto bound = [&](const YAML::Node& n, const std::string& what, const std::vector<std::string>& names) {
+        if (names.empty() || std::find(names.begin(), names.end(), n.Scalar()) != names.end()) return true;
+        std::string closest = ClosestName(n.Scalar(), names);
+        report(n, "no " + what + " '" + n.Scalar() + "' in the input bindings" +
+                      (closest.empty() ? "" : " (did you mean '" + closest + "'?)"));
+        return false;
+    };
+    const std::vector<std::string> axisNames = Input::AxisNames(), buttonNames = Input::ButtonNames();
     static const std::set<std::string> keys = {"t", "axis", "button", "stick", "value", "ramp", "hold"};
-    for (const YAML::Node& e : evs) {
+    for (const YAML::Node& e : doc["events"]) {
         if (!e.IsMap()) {
             report(e, "expected an event {t: ..., axis|button|stick: ...}");
             continue;
         }
         for (auto f = e.begin(); f != e.end(); ++f)
             if (!keys.count(f->first.Scalar())) report(f->first, "unknown event key '" + f->first.Scalar() + "'");
-        InputEvent ev;
-        try {
-            if (!e["t"]) {
-                report(e, "event without a time 't'");
-                continue;
-            }
-            ev.time = e["t"].as<double>();
-            if (e["axis"]) {
-                ev.kind = InputEvent::Kind::Axis;
-                ev.name = e["axis"].Scalar();
-                if (!e["value"]) {
-                    report(e, "axis event without a 'value'");
-                    continue;
-                }
-                ev.value = std::clamp(e["value"].as<float>(), -1.0f, 1.0f);
-                if (e["ramp"]) ev.ramp = std::max(0.0f, e["ramp"].as<float>());
-            } else if (e["button"]) {
-                ev.kind = InputEvent::Kind::Button;
-                ev.name = e["button"].Scalar();
-                if (e["hold"]) ev.hold = std::max(0.0f, e["hold"].as<float>());
-            } else if (e["stick"]) {
-                ev.kind = InputEvent::Kind::Stick;
-                ev.name = e["stick"].Scalar();
-                const YAML::Node& v = e["value"];
-                if (!v || !v.IsSequence() || v.size() != 2) {
-                    report(e, "stick event needs 'value: [x, y]'");
-                    continue;
-                }
-                ev.stick = {std::clamp(v[0].as<float>(), -1.0f, 1.0f), std::clamp(v[1].as<float>(), -1.0f, 1.0f)};
-            } else {
-                report(e, "event needs one of axis, button or stick");
-                continue;
-            }
-        } catch (const YAML::Exception& ex) {
-            report(e, "bad event value: " + ex.msg);
+        int kinds = (e["axis"] ? 1 : 0) + (e["button"] ? 1 : 0) + (e["stick"] ? 1 : 0);
+        if (kinds != 1) {
+            report(e, kinds == 0 ? "event needs one of axis, button or stick" : "event has more than one of axis, button and stick");
             continue;
         }
+        InputEvent ev;
+        if (!e["t"]) {
+            report(e, "event without a time 't'");
+            continue;
+        }
+        if (!number(e["t"], "t", 0, kMaxTime, ev.time)) continue;
+        double d = 0;
+        if (e["axis"]) {
+            ev.kind = InputEvent::Kind::Axis;
+            if (!name(e["axis"], ev.name) || !bound(e["axis"], "axis", axisNames)) continue;
+            if (e["hold"]) report(e["hold"], "'hold' belongs to a button event");
+            if (!e["value"]) {
+                report(e, "axis event without a 'value'");
+                continue;
+            }
+            if (!number(e["value"], "value", -1, 1, d)) continue;
+            ev.value = static_cast<float>(d);
+            if (e["ramp"]) {
+                if (!number(e["ramp"], "ramp", 0, kMaxTime, d)) continue;
+                ev.ramp = static_cast<float>(d);
+            }
+        } else if (e["button"]) {
+            ev.kind = InputEvent::Kind::Button;
+            if (!name(e["button"], ev.name) || !bound(e["button"], "button", buttonNames)) continue;
+            if (e["value"]) report(e["value"], "a button event has no 'value'");
+            if (e["ramp"]) report(e["ramp"], "'ramp' belongs to an axis event");
+            if (e["hold"]) {
+                if (!number(e["hold"], "hold", 0, kMaxTime, d)) continue;
+                ev.hold = static_cast<float>(d);
+            }
+        } else {
+            ev.kind = InputEvent::Kind::Stick;
+            if (!name(e["stick"], ev.name)) continue;
+            if (e["ramp"] || e["hold"]) report(e, "a stick event takes only 't' and 'value'");
+            const YAML::Node& v = e["value"];
+            if (!v || !v.IsSequence() || v.size() != 2) {
+                report(e, "stick event needs 'value: [x, y]'");
+                continue;
+            }
+            double x, y;
+            if (!number(v[0], "value", -1, 1, x) || !number(v[1], "value", -1, 1, y)) continue;
+            ev.stick = {static_cast<float>(x), static_cast<float>(y)};
+        }
         events_.push_back(ev);
+    }
+    if (problems.size() != before) {
+        events_.clear();
+        return false;
     }
     std::stable_sort(events_.begin(), events_.end(), [](const InputEvent& a, const InputEvent& b) { return a.time < b.time; });
     std::vector<InputEvent> sorted = std::move(events_);
@@ -636,7 +727,9 @@ bool InputTimeline::Load(const std::string& fullPath, std::vector<std::string>& 
 }
 
 void InputTimeline::Append(InputEvent ev) {
-    if (!events_.empty() && ev.time < events_.back().time) ev.time = events_.back().time;
+    const double last = events_.empty() ? 0.0 : events_.back().time;
+    // Also catches NaN, which has no place in the order Apply's lookups rely on.
+    if (!(ev.time >= last)) ev.time = last;
     size_t index = events_.size();
     if (ev.kind != InputEvent::Kind::Button) {
         auto t = std::find_if(tracks_.begin(), tracks_.end(),
