@@ -244,6 +244,39 @@ def write_level(w, depth, index, level):
     w.obj(depth, name, active=False, components=[start_component], children=children)
 
 
+# A parked car is a ground vehicle that a hard enough hit wrecks: it loses its collider (it has no body of its
+# own) and burns. Bumpers take a couple of m/s unharmed; a hit of about 30 km/h writes a car off. A car stands
+# still, so only what hits it sets the speed; a pilot who never touches one never meets its health.
+def car_health(blast_path):
+    return {"type": "VantorHealth", "componentType": "GroundVehicle", "maximumHealth": 100,
+            "explosionPrefab": blast_path, "harmlessImpactSpeed": 2, "fatalImpactSpeed": 9}
+
+
+def car_blast(w, d):
+    # Small and short-reaching: a car parked 3.5 m away loses a few points, not the row, and an aircraft
+    # beside the wreck is hurt far less than by the hit that wrecked the car.
+    def parts(dd):
+        w.obj(dd, "Smoke", rotation=(-90, 0, 0),
+              components=[{"type": "ParticleSystem", "looping": False, "duration": 6, "emissionRate": 20,
+                           "maxParticles": 150, "startLifetime": 5, "startSpeed": 1.5, "startSize": 1.5,
+                           "endSizeFactor": 4, "shapeAngle": 25, "gravityModifier": -0.05,
+                           "startColor": [0.12, 0.12, 0.12, 0.7], "endColor": [0.3, 0.3, 0.3, 0]}])
+        w.obj(dd, "Flash", position=(0, 1, 0),
+              components=[{"type": "Light", "lightType": "Point", "color": [1, 0.7, 0.35, 1], "intensity": 0,
+                           "range": 20}])
+
+    w.obj(d, "Explosion", active=False, children=parts,
+          components=[{"type": "VantorExplosion", "damage": 20, "explosionForce": 100, "explosionRadius": 5,
+                       "exposureTime": 1, "lightIntensity": 6, "LightCurve": [[0, 1], [1, 0]],
+                       "removeWhenSpent": True},
+                      {"type": "AudioSource", "clip": "sounds/explosion.wav", "playOnAwake": False,
+                       "spatialBlend": 1, "minDistance": 8, "maxDistance": 600},
+                      {"type": "ParticleSystem", "looping": False, "duration": 0.3, "emissionRate": 200,
+                       "maxParticles": 100, "startLifetime": 1, "startSpeed": 5, "startSize": 1.2,
+                       "endSizeFactor": 3, "shapeAngle": 80, "drag": 2, "blend": "Additive",
+                       "startColor": [1, 0.6, 0.15, 1], "endColor": [0.5, 0.1, 0, 0]}])
+
+
 def car(w, d, name, x, z, heading, colour, alarm=True):
     def lights(dd):
         for side_name, lx in (("LightLeft", -0.75), ("LightRight", 0.75)):
@@ -251,7 +284,7 @@ def car(w, d, name, x, z, heading, colour, alarm=True):
                   components=[{"type": "Light", "lightType": "Point", "color": [1, 0.55, 0.1, 1], "intensity": 2,
                                "range": 6, "enabled": False},
                               mesh("Sphere", colour=[1, 0.6, 0.2, 1], emission=[0.6, 0.3, 0.05, 1])])
-    components = [box((1.8, 1.5, 4.4), center=(0, 0.75, 0))]
+    components = [box((1.8, 1.5, 4.4), center=(0, 0.75, 0)), car_health(f"{w.path}/{name}/Explosion")]
     if alarm:
         components.append({"type": "CollisionItemCar", "AlarmDelay": 0.5,
                            "AlarmLights": [f"{w.path}/{name}/LightLeft", f"{w.path}/{name}/LightRight"]})
@@ -265,6 +298,7 @@ def car(w, d, name, x, z, heading, colour, alarm=True):
         w.obj(dd, "Body", position=(0, 0.75, 0), scale=(1.8, 1.5, 4.4), components=[mesh("Box", colour=colour)])
         if alarm:
             lights(dd)
+        car_blast(w, dd)
 
     w.obj(d, name, position=(x, 0, z), rotation=(0, heading, 0), components=components, children=parts)
 
