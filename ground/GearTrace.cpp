@@ -11,23 +11,17 @@
 namespace vantor {
 namespace {
 
-template <class T, class F>
-void AddColumn(std::vector<engine::TraceColumn>& columns, std::string name, T* part, F read) {
-    engine::Handle<T> handle = part;
-    columns.push_back({std::move(name), [handle, read] {
-                           const T* p = handle.get();
-                           return p ? double(read(*p)) : 0.0;
-                       }});
-}
+using engine::AddPartColumn;
 
 void GearColumns(engine::GameObject& object, std::vector<engine::TraceColumn>& columns) {
     VantorGearSystem* gear = object.GetComponentInChildren<VantorGearSystem>(true);
     if (!gear) return;
     const std::string prefix = gear->gameObject()->name + ".";
-    AddColumn(columns, prefix + "brakeState", gear,
-              [](const VantorGearSystem& g) { return static_cast<float>(g.brakeState); });
-    AddColumn(columns, prefix + "currentSteerAngle", gear, [](const VantorGearSystem& g) { return g.currentSteerAngle; });
-    AddColumn(columns, prefix + "rumbleVolume", gear, [](const VantorGearSystem& g) {
+    AddPartColumn(columns, prefix + "brakeState", gear,
+                  [](const VantorGearSystem& g) { return static_cast<float>(g.brakeState); });
+    AddPartColumn(columns, prefix + "currentSteerAngle", gear,
+                  [](const VantorGearSystem& g) { return g.currentSteerAngle; });
+    AddPartColumn(columns, prefix + "rumbleVolume", gear, [](const VantorGearSystem& g) {
         const engine::AudioSource* s = g.soundSource.get();
         return s ? s->volume : 0.0f;
     });
@@ -35,9 +29,9 @@ void GearColumns(engine::GameObject& object, std::vector<engine::TraceColumn>& c
         engine::WheelCollider* collider = wheel.collider.get();
         if (!collider) continue;
         const std::string name = prefix + (wheel.Identifier.empty() ? collider->gameObject()->name : wheel.Identifier);
-        AddColumn(columns, name + ".rpm", collider, [](const engine::WheelCollider& w) { return w.rpm(); });
-        AddColumn(columns, name + ".grounded", collider,
-                  [](const engine::WheelCollider& w) { return w.isGrounded() ? 1.0f : 0.0f; });
+        AddPartColumn(columns, name + ".rpm", collider, [](const engine::WheelCollider& w) { return w.rpm(); });
+        AddPartColumn(columns, name + ".grounded", collider,
+                      [](const engine::WheelCollider& w) { return w.isGrounded() ? 1.0f : 0.0f; });
     }
 }
 

@@ -15,6 +15,8 @@
 namespace vantor {
 namespace {
 
+using engine::AddPartColumn;
+
 // Columns are set up before the aircraft starts, so parts are found in the tree, not on the controller.
 VantorRotor* MainRotorIn(engine::GameObject& object) {
     for (VantorRotor* r : object.GetComponentsInChildren<VantorRotor>(true))
@@ -24,38 +26,29 @@ VantorRotor* MainRotorIn(engine::GameObject& object) {
     return nullptr;
 }
 
-template <class T, class F>
-void AddColumn(std::vector<engine::TraceColumn>& columns, std::string name, T* part, F read) {
-    engine::Handle<T> handle = part;
-    columns.push_back({std::move(name), [handle, read] {
-                           const T* p = handle.get();
-                           return p ? double(read(*p)) : 0.0;
-                       }});
-}
-
 void PowerplantColumns(engine::GameObject& object, std::vector<engine::TraceColumn>& columns) {
     if (!object.GetComponentInChildren<VantorController>(true)) return;
     if (VantorRotor* rotor = MainRotorIn(object)) {
         const std::string prefix = rotor->gameObject()->name + ".";
-        AddColumn(columns, prefix + "coreRPM", rotor, [](const VantorRotor& r) { return r.coreRPM; });
-        AddColumn(columns, prefix + "Thrust", rotor, [](const VantorRotor& r) { return r.Thrust; });
-        AddColumn(columns, prefix + "Torque", rotor, [](const VantorRotor& r) { return r.Torque; });
+        AddPartColumn(columns, prefix + "coreRPM", rotor, [](const VantorRotor& r) { return r.coreRPM; });
+        AddPartColumn(columns, prefix + "Thrust", rotor, [](const VantorRotor& r) { return r.Thrust; });
+        AddPartColumn(columns, prefix + "Torque", rotor, [](const VantorRotor& r) { return r.Torque; });
     }
     if (auto* gearbox = object.GetComponentInChildren<VantorTransmission>(true)) {
         const std::string prefix = gearbox->gameObject()->name + ".";
-        AddColumn(columns, prefix + "requiredPower", gearbox,
-                  [](const VantorTransmission& t) { return t.requiredPower; });
-        AddColumn(columns, prefix + "torqueEngaged", gearbox,
-                  [](const VantorTransmission& t) { return t.torqueEngaged ? 1.0f : 0.0f; });
+        AddPartColumn(columns, prefix + "requiredPower", gearbox,
+                      [](const VantorTransmission& t) { return t.requiredPower; });
+        AddPartColumn(columns, prefix + "torqueEngaged", gearbox,
+                      [](const VantorTransmission& t) { return t.torqueEngaged ? 1.0f : 0.0f; });
     }
     for (VantorTurboShaft* shaft : object.GetComponentsInChildren<VantorTurboShaft>(true)) {
         const std::string prefix = shaft->gameObject()->name + ".";
-        AddColumn(columns, prefix + "CurrentEngineState", shaft,
-                  [](const VantorTurboShaft& s) { return static_cast<float>(s.core.CurrentEngineState); });
-        AddColumn(columns, prefix + "coreRPM", shaft, [](const VantorTurboShaft& s) { return s.core.coreRPM; });
-        AddColumn(columns, prefix + "Pt", shaft, [](const VantorTurboShaft& s) { return s.Pt; });
-        AddColumn(columns, prefix + "mf", shaft, [](const VantorTurboShaft& s) { return s.mf; });
-        AddColumn(columns, prefix + "Te", shaft, [](const VantorTurboShaft& s) { return s.Te; });
+        AddPartColumn(columns, prefix + "CurrentEngineState", shaft,
+                      [](const VantorTurboShaft& s) { return static_cast<float>(s.core.CurrentEngineState); });
+        AddPartColumn(columns, prefix + "coreRPM", shaft, [](const VantorTurboShaft& s) { return s.core.coreRPM; });
+        AddPartColumn(columns, prefix + "Pt", shaft, [](const VantorTurboShaft& s) { return s.Pt; });
+        AddPartColumn(columns, prefix + "mf", shaft, [](const VantorTurboShaft& s) { return s.mf; });
+        AddPartColumn(columns, prefix + "Te", shaft, [](const VantorTurboShaft& s) { return s.Te; });
     }
 }
 

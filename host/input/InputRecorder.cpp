@@ -88,6 +88,14 @@ void InputRecorder::Close() {
     if (Input::recorder() == this) Input::SetRecorder(nullptr);
     for (ButtonTrack& b : buttons_)
         if (b.held) WriteButton(b, last_ + 1);
+    // A replay runs to the timeline's last event: restate an axis at the end of the last frame so the file
+    // ends where the session did, not where the input last changed.
+    const double end = std::max(last_, clock_ == Clock::FixedStep ? Time::fixedTimeAsDouble() : Time::timeAsDouble());
+    for (const AxisTrack& a : axes_)
+        if (a.written) {
+            std::fprintf(file_, "  - {t: %.17g, axis: \"%s\", value: %.9g}\n", end, a.name.c_str(), a.value);
+            break;
+        }
     std::fclose(file_);
     file_ = nullptr;
 }

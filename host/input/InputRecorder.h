@@ -35,7 +35,8 @@ public:
     bool isOpen() const { return file_ != nullptr; }
     // Called by Input::NewFrame with the frame's game time.
     void Sample(double frameTime);
-    // Ends the file and stops recording: buttons still held are written as held to past the end.
+    // Ends the file and stops recording: buttons still held are written as held to past the end, and an
+    // axis is restated at the last frame's time, so a replay runs as long as the session did.
     void Close();
 
 private:

@@ -16,6 +16,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/scene/Handle.h"
+
 namespace engine {
 
 class GameObject;
@@ -51,5 +53,16 @@ public:
     static void SummarizeScene(Scene& scene, nlohmann::json& summary);
     static std::vector<TraceColumn> SceneColumns(Scene& scene);
 };
+
+// Adds a column that reads `read(part)` each step, and 0 once the part is destroyed (a traced part may go
+// before the run ends: a wheel torn off, an aircraft that exploded).
+template <class T, class F>
+void AddPartColumn(std::vector<TraceColumn>& columns, std::string name, T* part, F read) {
+    Handle<T> handle = part;
+    columns.push_back({std::move(name), [handle, read] {
+                           const T* p = handle.get();
+                           return p ? double(read(*p)) : 0.0;
+                       }});
+}
 
 }  // namespace engine

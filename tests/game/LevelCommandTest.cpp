@@ -117,6 +117,24 @@ TEST(LevelCommand, ARecordedAttemptReplaysToTheSameSummaryAndTheSameRecording) {
         << "held 0.3 s, written never longer: " << ReadFile(first);
 }
 
+TEST(LevelCommand, ARecordingRunsAsLongAsTheAttemptEvenWhenTheInputStoppedChangingEarlier) {
+    // The input settles at 1 s; the attempt runs on to 12 s. Replayed without --seconds, the recording
+    // alone must say how long to run.
+    const std::string pilot = Temp("settled.yaml"), recording = Temp("settled-recording.yaml");
+    std::ofstream(pilot) << "events:\n"
+                            "  - {t: 0.0, axis: Collective, value: -1}\n"
+                            "  - {t: 0.5, axis: Collective, value: 0.6, ramp: 0.5}\n";
+    const std::string scene = "sim " + GameScene("level.yaml") + " --level 1";
+    CommandRun recorded = Vantor(scene + " --seconds 12 --input " + pilot + " --record " + recording);
+    ASSERT_EQ(recorded.status, 0) << recorded.out;
+    CommandRun replayed = Vantor(scene + " --input " + recording);
+    ASSERT_EQ(replayed.status, 0) << replayed.out;
+    nlohmann::json a = nlohmann::json::parse(LastLine(recorded.out));
+    nlohmann::json b = nlohmann::json::parse(LastLine(replayed.out));
+    EXPECT_EQ(b["steps"], a["steps"]) << ReadFile(recording);
+    EXPECT_EQ(Deterministic(a), Deterministic(b));
+}
+
 // Every layout of the city has a scripted pilot that finishes it; the first three with three stars.
 constexpr int kCityLevels = 11;
 
