@@ -25,23 +25,30 @@ namespace {
 
 std::string Asset(const std::string& rel) { return std::string(VANTOR_SOURCE_DIR) + "/assets/" + rel; }
 
-// The demo scene flown by the cold-start timeline up to the middle of its hover.
-void BM_PoweredHoverStep(benchmark::State& state) {
+// Headless, the demo scene loaded into `runtime` and the cold-start timeline read; false (the benchmark
+// skipped) when either fails.
+bool OpenDemo(benchmark::State& state, Runtime& runtime, InputTimeline& timeline) {
     Platform::SetHeadless(true);
     Prefs::SetVolatile(true);
     Log::SetVerbose(false);
-    InputTimeline timeline;
     std::vector<std::string> problems;
     if (!timeline.Load(Asset("timelines/cold-start-hover.yaml"), problems)) {
         state.SkipWithError("timeline did not load");
-        return;
+        return false;
     }
     Input::Reset();
-    Runtime runtime;
     if (!runtime.LoadSceneFile(Asset("scenes/demo.yaml"))) {
         state.SkipWithError("demo scene did not load");
-        return;
+        return false;
     }
+    return true;
+}
+
+// The demo scene flown by the cold-start timeline up to the middle of its hover.
+void BM_PoweredHoverStep(benchmark::State& state) {
+    Runtime runtime;
+    InputTimeline timeline;
+    if (!OpenDemo(state, runtime, timeline)) return;
     Input::SetTimeline(&timeline);
     runtime.RunFor(55);
     // Keep the hover's controls from here on: the timeline's later events never come.
@@ -58,21 +65,9 @@ BENCHMARK(BM_PoweredHoverStep)->Unit(benchmark::kMicrosecond);
 // A fleet of default aircraft on the demo field, 30 m apart, all flown by the cold-start timeline to the
 // middle of its hover: one fixed step of the whole scene. The cost should grow with the aircraft count alone.
 void BM_PoweredHoverFleetStep(benchmark::State& state) {
-    Platform::SetHeadless(true);
-    Prefs::SetVolatile(true);
-    Log::SetVerbose(false);
-    InputTimeline timeline;
-    std::vector<std::string> problems;
-    if (!timeline.Load(Asset("timelines/cold-start-hover.yaml"), problems)) {
-        state.SkipWithError("timeline did not load");
-        return;
-    }
-    Input::Reset();
     Runtime runtime;
-    if (!runtime.LoadSceneFile(Asset("scenes/demo.yaml"))) {
-        state.SkipWithError("demo scene did not load");
-        return;
-    }
+    InputTimeline timeline;
+    if (!OpenDemo(state, runtime, timeline)) return;
     for (int i = 1; i < state.range(0); ++i) {
         PrefabLoadResult prefab = SceneLoader::LoadPrefab(Asset("aircraft/utility.yaml"));
         if (!prefab.ok()) {
