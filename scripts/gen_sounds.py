@@ -12,6 +12,7 @@ seeds), so the files are reproducible and owe nothing to recordings:
   success.wav   0.8 s      rising major arpeggio
   failure.wav   1 s        falling phrase
   wind.wav      4 s loop   low-passed noise with a slowly swelling gust
+  menu-music.wav 8 s loop  soft chords (A minor, F, C, G), each swelling in and out over two seconds
 
 Loops are whole numbers of their periods and fade noise across the seam, so they repeat without a click.
 Usage: scripts/gen_sounds.py [output folder]   (default: assets/sounds beside this script's folder)
@@ -157,6 +158,23 @@ def wind():
     return seamless(out)
 
 
+def menu_music():
+    chord_seconds = 2.0
+    chords = [[220.00, 261.63, 329.63], [174.61, 220.00, 261.63], [196.00, 261.63, 329.63], [196.00, 246.94, 293.66]]
+    out = []
+    for i in range(int(RATE * chord_seconds * len(chords))):
+        t = i / RATE
+        index = int(t // chord_seconds)
+        # A raised-cosine swell is zero at each chord's edges, so chords (and the loop) join without a click.
+        swell = 0.5 - 0.5 * math.cos(2 * math.pi * (t - index * chord_seconds) / chord_seconds)
+        value = 0.0
+        for f in chords[index]:
+            phase = 2 * math.pi * f * t
+            value += math.sin(phase) + 0.25 * math.sin(2 * phase) + 0.1 * math.sin(3 * phase)
+        out.append(0.18 * swell * value / len(chords[index]))
+    return out
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "assets", "sounds")
@@ -170,6 +188,7 @@ def main():
         "success.wav": phrase([523.25, 659.25, 783.99, 1046.5], 0.16),
         "failure.wav": phrase([659.25, 587.33, 523.25, 440.0], 0.2),
         "wind.wav": wind(),
+        "menu-music.wav": menu_music(),
     }
     for name, samples in sounds.items():
         write(os.path.join(folder, name), samples)
