@@ -8,6 +8,7 @@
 #include "app/Commands.h"
 #include "host/audio/AudioDevice.h"
 #include "host/audio/AudioListener.h"
+#include "host/platform/EventScript.h"
 #include "host/platform/Platform.h"
 #include "host/platform/Window.h"
 #include "host/render/ImageFile.h"
@@ -19,6 +20,7 @@ namespace {
 
 struct PlayOptions {
     std::string scene;
+    std::string events;
     int frames = 0;
     std::string screenshot;
     int width = 1280;
@@ -44,6 +46,13 @@ int RunPlay(const PlayOptions& o) {
         engine::Log::Error("--screenshot needs --frames N");
         return 1;
     }
+    engine::EventScript events;
+    if (!o.events.empty()) {
+        std::vector<std::string> problems;
+        events.Load(o.events, problems);
+        for (const std::string& p : problems) engine::Log::Error(p);
+        if (!problems.empty()) return 1;
+    }
     if (o.quality >= 0) engine::Platform::SetQualityLevel(o.quality);
     engine::WindowOptions window;
     window.width = o.width;
@@ -64,6 +73,7 @@ int RunPlay(const PlayOptions& o) {
             engine::Platform::ClearQuit();
             auto last = Clock::now();
             for (int frame = 0;; ++frame) {
+                events.Push();
                 if (!engine::Window::PollEvents() || engine::Platform::quitRequested()) break;
                 auto now = Clock::now();
                 float real = o.frames > 0 ? 1.0f / 60.0f : std::chrono::duration<float>(now - last).count();
@@ -96,6 +106,7 @@ void AddPlayCommand(CLI::App& app) {
     auto o = std::make_shared<PlayOptions>();
     CLI::App* play = app.add_subcommand("play", "Play the game in a window");
     play->add_option("--scene", o->scene, "Scene name under assets/scenes/ or a scene file (default: the main menu)");
+    play->add_option("--events", o->events, "Push scripted mouse and key events into the window (a YAML file)");
     play->add_option("--frames", o->frames, "Draw this many frames, then exit")->check(CLI::PositiveNumber);
     play->add_option("--screenshot", o->screenshot, "Write the last frame to this PNG file (with --frames)");
     play->add_option("--width", o->width, "Window width in pixels")->check(CLI::Range(160, 8192));

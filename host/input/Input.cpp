@@ -480,4 +480,8 @@ void InputTimeline::Apply(double previous, double now, bool first) const {
 
 double InputTimeline::endTime() const { return events_.empty() ? 0.0 : events_.back().time; }
 
+void InputTimeline::Shift(double seconds) {
+    for (InputEvent& ev : events_) ev.time += seconds;
+}
+
 }  // namespace engine

@@ -36,6 +36,8 @@ public:
     // presses whose time lies in [previous, now].
     void Apply(double previous, double now, bool first) const;
     double endTime() const;
+    // Moves every event `seconds` later (a timeline started part way through a run).
+    void Shift(double seconds);
 
 private:
     std::vector<InputEvent> events_;  // sorted by time
