@@ -62,19 +62,22 @@ struct LevelState {
     const char* name;
     int unlocked;                 // "TruckLevelNum"
     std::vector<int> stars;       // "Star" + i for i = 0..; kUnset: not written
-    std::vector<bool> locksShown;  // Lock over the button of level i + 1, i = 0..8
+    std::vector<bool> locksShown;  // Lock over the button of level i + 1, i = 0..9
     std::vector<int> starsShown;   // how many star images level i shows
 };
 
 TEST_F(MenuFixture, LevelSelectShowsLocksAndStarsForEachStoredState) {
-    const std::vector<bool> allLocks(9, true);
+    const std::vector<bool> allLocks(10, true);
     const std::vector<LevelState> table = {
         {"fresh install", 0, {}, allLocks, {0, 0, 0, 0, 0}},
         {"two unlocks and mixed ratings", 2, {3, 1, kUnset, 0, 2},
-         {false, false, true, true, true, true, true, true, true}, {3, 1, 0, 0, 2}},
-        {"a rating the game never writes leaves the stars as placed", 1, {7, -5}, {false, true, true, true, true, true, true, true, true}, {0, 0}},
-        {"every level open", 9, {3, 3, 3, 3, 3, 3, 3, 3, 3, 3}, std::vector<bool>(9, false), {3, 3, 3, 3, 3, 3, 3, 3, 3, 3}},
-        {"more unlocks than locks", 25, {2}, std::vector<bool>(9, false), {2, 0}},
+         {false, false, true, true, true, true, true, true, true, true}, {3, 1, 0, 0, 2}},
+        {"a rating the game never writes leaves the stars as placed", 1, {7, -5},
+         {false, true, true, true, true, true, true, true, true, true}, {0, 0}},
+        {"every level open", 10, {3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3}, std::vector<bool>(10, false),
+         {3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3}},
+        {"all but the last open", 9, {}, {false, false, false, false, false, false, false, false, false, true}, {}},
+        {"more unlocks than locks", 25, {2}, std::vector<bool>(10, false), {2, 0}},
         {"a negative counter shows every lock", -3, {}, allLocks, {}},
     };
     for (const LevelState& s : table) {
