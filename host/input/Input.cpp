@@ -10,6 +10,7 @@
 #include <set>
 
 #include "host/assets/AssetDatabase.h"
+#include "host/input/EventListFile.h"
 #include "host/input/InputTimeline.h"
 #include "host/runtime/Log.h"
 
@@ -357,49 +358,19 @@ void Input::Reset() {
 // ---- timeline ----
 
 bool InputTimeline::Load(const std::string& fullPath, std::vector<std::string>& problems) {
-    size_t before = problems.size();
-    auto report = [&](const YAML::Node& n, const std::string& msg) {
-        problems.push_back(fullPath + ":" + std::to_string(n.Mark().line + 1) + ":" +
-                           std::to_string(n.Mark().column + 1) + ": " + msg);
-    };
-    YAML::Node doc;
-    try {
-        doc = YAML::LoadFile(fullPath);
-    } catch (const YAML::BadFile&) {
-        problems.push_back(fullPath + ":0:0: cannot open file");
-        return false;
-    } catch (const YAML::Exception& e) {
-        problems.push_back(fullPath + ":" + std::to_string(e.mark.line + 1) + ":" + std::to_string(e.mark.column + 1) +
-                           ": " + e.msg);
-        return false;
-    }
     events_.clear();
-    const YAML::Node& evs = doc["events"];
-    if (!evs || !evs.IsSequence()) {
-        problems.push_back(fullPath + ":1:1: expected 'events:' with a list of events");
-        return false;
-    }
     static const std::set<std::string> keys = {"t", "axis", "button", "stick", "value", "ramp", "hold"};
-    for (const YAML::Node& e : evs) {
-        if (!e.IsMap()) {
-            report(e, "expected an event {t: ..., axis|button|stick: ...}");
-            continue;
-        }
-        for (auto f = e.begin(); f != e.end(); ++f)
-            if (!keys.count(f->first.Scalar())) report(f->first, "unknown event key '" + f->first.Scalar() + "'");
+    bool clean = ReadEventList(fullPath, keys, "{t: ..., axis|button|stick: ...}", problems,
+                               [&](const YAML::Node& e, double t, const EventProblemReporter& report) {
         InputEvent ev;
+        ev.time = t;
         try {
-            if (!e["t"]) {
-                report(e, "event without a time 't'");
-                continue;
-            }
-            ev.time = e["t"].as<double>();
             if (e["axis"]) {
                 ev.kind = InputEvent::Kind::Axis;
                 ev.name = e["axis"].Scalar();
                 if (!e["value"]) {
                     report(e, "axis event without a 'value'");
-                    continue;
+                    return;
                 }
                 ev.value = std::clamp(e["value"].as<float>(), -1.0f, 1.0f);
                 if (e["ramp"]) ev.ramp = std::max(0.0f, e["ramp"].as<float>());
@@ -413,19 +384,19 @@ bool InputTimeline::Load(const std::string& fullPath, std::vector<std::string>& 
                 const YAML::Node& v = e["value"];
                 if (!v || !v.IsSequence() || v.size() != 2) {
                     report(e, "stick event needs 'value: [x, y]'");
-                    continue;
+                    return;
                 }
                 ev.stick = {std::clamp(v[0].as<float>(), -1.0f, 1.0f), std::clamp(v[1].as<float>(), -1.0f, 1.0f)};
             } else {
                 report(e, "event needs one of axis, button or stick");
-                continue;
+                return;
             }
         } catch (const YAML::Exception& ex) {
             report(e, "bad event value: " + ex.msg);
-            continue;
+            return;
         }
         events_.push_back(ev);
-    }
+    });
     std::stable_sort(events_.begin(), events_.end(), [](const InputEvent& a, const InputEvent& b) { return a.time < b.time; });
     tracks_.clear();
     for (size_t i = 0; i < events_.size(); ++i) {
@@ -451,7 +422,7 @@ bool InputTimeline::Load(const std::string& fullPath, std::vector<std::string>& 
         }
         last[ev.name] = &ev;
     }
-    return problems.size() == before;
+    return clean;
 }
 
 void InputTimeline::Apply(double previous, double now, bool first) const {

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "host/assets/AssetDatabase.h"
+#include "host/input/EventListFile.h"
 #include "host/input/Input.h"
 #include "host/runtime/Runtime.h"
 #include "host/runtime/Time.h"
@@ -65,48 +66,19 @@ EventScript::EventScript() { WatchSceneStarts(); }
 EventScript::~EventScript() = default;
 
 bool EventScript::Load(const std::string& fullPath, std::vector<std::string>& problems) {
-    size_t before = problems.size();
-    auto report = [&](const YAML::Node& n, const std::string& msg) {
-        problems.push_back(fullPath + ":" + std::to_string(n.Mark().line + 1) + ":" + std::to_string(n.Mark().column + 1) +
-                           ": " + msg);
-    };
-    YAML::Node doc;
-    try {
-        doc = YAML::LoadFile(fullPath);
-    } catch (const YAML::BadFile&) {
-        problems.push_back(fullPath + ":0:0: cannot open file");
-        return false;
-    } catch (const YAML::Exception& e) {
-        problems.push_back(fullPath + ":" + std::to_string(e.mark.line + 1) + ":" + std::to_string(e.mark.column + 1) + ": " + e.msg);
-        return false;
-    }
-    const YAML::Node& list = doc["events"];
-    if (!list || !list.IsSequence()) {
-        problems.push_back(fullPath + ":1:1: expected 'events:' with a list of events");
-        return false;
-    }
     static const std::set<std::string> known = {"t", "scene", "load", "click", "key", "drag", "hold", "timeline"};
     steps_.clear();
-    for (const YAML::Node& e : list) {
-        if (!e.IsMap()) {
-            report(e, "expected an event {t: ..., click|key|drag|timeline: ...}");
-            continue;
-        }
-        for (auto f = e.begin(); f != e.end(); ++f)
-            if (!known.count(f->first.Scalar())) report(f->first, "unknown event key '" + f->first.Scalar() + "'");
+    return ReadEventList(fullPath, known, "{t: ..., click|key|drag|timeline: ...}", problems,
+                         [&](const YAML::Node& e, double t, const EventProblemReporter& report) {
         Step s;
+        s.time = t;
         try {
-            if (!e["t"]) {
-                report(e, "event without a time 't'");
-                continue;
-            }
-            s.time = e["t"].as<double>();
             if (e["scene"]) s.scene = e["scene"].Scalar();
             if (e["load"]) s.load = e["load"].as<int>();
             if (e["hold"]) s.hold = std::max(0.0f, e["hold"].as<float>());
             if (s.time < 0 || s.load < 1) {
                 report(e, "'t' must be at least 0 and 'load' at least 1");
-                continue;
+                return;
             }
             if (e["click"]) {
                 s.kind = Step::Kind::Click;
@@ -130,15 +102,14 @@ bool EventScript::Load(const std::string& fullPath, std::vector<std::string>& pr
                 else s.timeline->Load(full, problems);
             } else {
                 report(e, "event needs one of click, key, drag or timeline");
-                continue;
+                return;
             }
         } catch (const YAML::Exception& ex) {
             report(e, "bad event value: " + ex.msg);
-            continue;
+            return;
         }
         steps_.push_back(std::move(s));
-    }
-    return problems.size() == before;
+    });
 }
 
 void EventScript::Push() {

@@ -115,3 +115,22 @@ TEST_F(MenuWindow, ASettingChangedWithTheMouseIsStillSetAfterARestart) {
     EXPECT_EQ(StoredInt("Shaft"), 3);
     EXPECT_EQ(StoredInt("Quality"), 0);
 }
+
+TEST(MenuWindowEvents, AnEventFileWithAProblemRunsNothingAndNamesTheLine) {
+    if (!std::filesystem::exists(VANTOR_BINARY)) GTEST_SKIP() << "no vantor binary at " << VANTOR_BINARY;
+    std::string file = ::testing::TempDir() + "vantor-bad-events-" + std::to_string(::getpid()) + ".yaml";
+    std::ofstream(file) << "events:\n  - {t: 0.5, click: [10]}\n  - {t: 1, key: no-such-key}\n  - {t: 2, jump: 3}\n";
+    std::string out = file + ".out";
+    std::string command = "env -u DISPLAY '" + std::string(VANTOR_BINARY) + "' play --events '" + file + "' --frames 1 > '" +
+                          out + "' 2>&1";
+    EXPECT_NE(std::system(command.c_str()), 0);
+    std::ifstream in(out);
+    std::string text{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_NE(text.find(file + ":2:"), std::string::npos) << text;
+    EXPECT_NE(text.find("click needs [x, y]"), std::string::npos) << text;
+    EXPECT_NE(text.find(file + ":3:"), std::string::npos) << text;
+    EXPECT_NE(text.find("unknown key name 'no-such-key'"), std::string::npos) << text;
+    EXPECT_NE(text.find("unknown event key 'jump'"), std::string::npos) << text;
+    std::filesystem::remove(file);
+    std::filesystem::remove(out);
+}
