@@ -12,6 +12,7 @@
 #include "host/assets/AssetDatabase.h"
 #include "host/input/EventListFile.h"
 #include "host/input/InputTimeline.h"
+#include "host/runtime/HostState.h"
 #include "host/runtime/Log.h"
 
 namespace engine {
@@ -63,6 +64,7 @@ State& S() {
     static State s;
     return s;
 }
+[[maybe_unused]] const bool stateRegistered = HostState::RegisterState(&S);
 
 void EnsureBindings() {
     State& s = S();
@@ -398,31 +400,33 @@ bool InputTimeline::Load(const std::string& fullPath, std::vector<std::string>& 
         events_.push_back(ev);
     });
     std::stable_sort(events_.begin(), events_.end(), [](const InputEvent& a, const InputEvent& b) { return a.time < b.time; });
+    std::vector<InputEvent> sorted = std::move(events_);
+    events_.clear();
     tracks_.clear();
-    for (size_t i = 0; i < events_.size(); ++i) {
-        const InputEvent& ev = events_[i];
-        if (ev.kind == InputEvent::Kind::Button) continue;
+    for (const InputEvent& ev : sorted) Append(ev);
+    return clean;
+}
+
+void InputTimeline::Append(InputEvent ev) {
+    if (!events_.empty() && ev.time < events_.back().time) ev.time = events_.back().time;
+    size_t index = events_.size();
+    if (ev.kind != InputEvent::Kind::Button) {
         auto t = std::find_if(tracks_.begin(), tracks_.end(),
                               [&](const Track& tr) { return tr.name == ev.name && tr.kind == ev.kind; });
         if (t == tracks_.end()) {
             tracks_.push_back(Track{ev.name, ev.kind, {}});
             t = tracks_.end() - 1;
         }
-        t->events.push_back(i);
-    }
-    // Where each ramp starts: the axis value reached by the events before it.
-    std::map<std::string, const InputEvent*> last;
-    for (InputEvent& ev : events_) {
-        if (ev.kind != InputEvent::Kind::Axis) continue;
-        const InputEvent* prev = last[ev.name];
-        if (prev) {
-            double done = prev->ramp > 0 ? (ev.time - prev->time) / prev->ramp : 1.0;
-            ev.startValue = done >= 1.0 ? prev->value
-                                        : prev->startValue + (prev->value - prev->startValue) * static_cast<float>(done);
+        // A ramp starts from the value the axis has reached by the events before it.
+        if (ev.kind == InputEvent::Kind::Axis && !t->events.empty()) {
+            const InputEvent& prev = events_[t->events.back()];
+            double done = prev.ramp > 0 ? (ev.time - prev.time) / prev.ramp : 1.0;
+            ev.startValue = done >= 1.0 ? prev.value
+                                        : prev.startValue + (prev.value - prev.startValue) * static_cast<float>(done);
         }
-        last[ev.name] = &ev;
+        t->events.push_back(index);
     }
-    return clean;
+    events_.push_back(std::move(ev));
 }
 
 void InputTimeline::Apply(double previous, double now, bool first) const {

@@ -32,6 +32,9 @@ public:
     // False with problems ("FILE:LINE:COL: message") when the file is unreadable or malformed.
     bool Load(const std::string& fullPath, std::vector<std::string>& problems);
     const std::vector<InputEvent>& events() const { return events_; }
+    // Adds an event after the others (an earlier time is moved up to the last event's), so a program can
+    // script a flight as it goes; what Apply does with it is what it does with the same event from a file.
+    void Append(InputEvent ev);
     // Applies what is due at game time `now`: axis values (ramps included) and sticks as of now, and the
     // presses whose time lies in [previous, now].
     void Apply(double previous, double now, bool first) const;

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include "host/math/Mathf.h"
+#include "host/runtime/HostState.h"
 #include "host/runtime/Log.h"
 
 extern char** environ;
@@ -16,6 +17,25 @@ Resolution resolution;
 bool full = false;
 bool quit = false;
 int requests = 0;
+
+struct PlatformState {
+    bool headless = true;
+    int quality = 2;
+    Resolution resolution;
+    bool full = false, quit = false;
+    int requests = 0;
+};
+[[maybe_unused]] const bool registered = HostState::Register(
+    {[] { return std::shared_ptr<void>(std::make_shared<PlatformState>()); },
+     [](void* other) {
+         auto& o = *static_cast<PlatformState*>(other);
+         std::swap(isHeadless, o.headless);
+         std::swap(quality, o.quality);
+         std::swap(resolution, o.resolution);
+         std::swap(full, o.full);
+         std::swap(quit, o.quit);
+         std::swap(requests, o.requests);
+     }});
 }  // namespace
 
 bool Platform::headless() { return isHeadless; }

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
+#include "host/runtime/HostState.h"
 #include "host/runtime/Log.h"
 
 namespace fs = std::filesystem;
@@ -20,6 +21,7 @@ struct Store {
     bool loaded = false;
     bool dirty = false;
     bool isVolatile = false;
+    std::string path;  // empty: the default file
     json data = json::object();  // key -> {"int": n} | {"float": x} | {"string": s}
 };
 
@@ -27,6 +29,7 @@ Store& store() {
     static Store s;
     return s;
 }
+[[maybe_unused]] const bool storeRegistered = HostState::RegisterState(&store);
 
 void SetAside(const std::string& path, const std::string& why) {
     std::string aside = path + ".unreadable-" + std::to_string(std::time(nullptr));
@@ -75,7 +78,15 @@ void Put(const std::string& key, const char* type, json value) {
 
 void Prefs::SetVolatile(bool v) { store().isVolatile = v; }
 
+void Prefs::SetFilePath(const std::string& path) {
+    Store& s = store();
+    if (s.path == path) return;
+    s.path = path;
+    s.loaded = s.dirty = false;
+}
+
 std::string Prefs::FilePath() {
+    if (!store().path.empty()) return store().path;
     if (const char* p = std::getenv("VANTOR_PREFS"); p && *p) return p;
     std::string base;
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) base = x;

@@ -26,6 +26,8 @@ public:
     // Forgets what is in memory; the next read loads the file again.
     static void Reload();
     static std::string FilePath();
+    // Uses another file from now on (what is in memory is forgotten); empty goes back to the default.
+    static void SetFilePath(const std::string& path);
     // While volatile, changes stay in memory and nothing is written (headless simulations).
     static void SetVolatile(bool isVolatile);
 };

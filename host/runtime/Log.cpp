@@ -2,11 +2,26 @@
 
 #include <cstdio>
 
+#include "host/runtime/HostState.h"
+
 namespace engine {
 namespace {
 LogCapture* activeCapture = nullptr;
 int errors = 0;
 bool verbose = true;
+
+// Each simulation counts its own errors and keeps its own verbosity.
+struct LogState {
+    int errors = 0;
+    bool verbose = true;
+};
+[[maybe_unused]] const bool registered = HostState::Register(
+    {[] { return std::shared_ptr<void>(std::make_shared<LogState>()); },
+     [](void* other) {
+         auto& o = *static_cast<LogState*>(other);
+         std::swap(errors, o.errors);
+         std::swap(verbose, o.verbose);
+     }});
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view text) {

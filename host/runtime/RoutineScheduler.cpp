@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host/runtime/HostState.h"
 #include "host/runtime/Time.h"
 #include "host/scene/Component.h"
 #include "host/scene/GameObject.h"
@@ -11,6 +12,10 @@ namespace engine {
 RoutineScheduler& RoutineScheduler::Instance() {
     static RoutineScheduler s;
     return s;
+}
+
+namespace {
+[[maybe_unused]] const bool registered = HostState::RegisterState(&RoutineScheduler::Instance);
 }
 
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {

@@ -7,6 +7,7 @@
 #include "host/assets/SceneLoader.h"
 #include "host/input/Input.h"
 #include "host/prefs/Prefs.h"
+#include "host/runtime/HostState.h"
 #include "host/runtime/Log.h"
 #include "host/runtime/RoutineScheduler.h"
 #include "host/runtime/Time.h"
@@ -14,6 +15,10 @@
 namespace engine {
 namespace {
 Runtime* current = nullptr;
+// Each simulation has its own running runtime.
+[[maybe_unused]] const bool registered = HostState::Register(
+    {[] { return std::shared_ptr<void>(std::make_shared<Runtime*>(nullptr)); },
+     [](void* other) { std::swap(current, *static_cast<Runtime**>(other)); }});
 std::vector<std::function<void(Scene&)>>& loadHooks() {
     static std::vector<std::function<void(Scene&)>> h;
     return h;

@@ -25,6 +25,7 @@ public:
 
 private:
     friend class Runtime;
+    friend struct TimeStateSlot;  // swaps the clocks between simulations (HostState)
     static inline float deltaTime_ = 0, unscaledDeltaTime_ = 0;
     static inline double time_ = 0, fixedTime_ = 0, unscaledTime_ = 0;
     static inline int frameCount_ = 0;

@@ -1,5 +1,6 @@
 #include "host/ui/Gui.h"
 
+#include "host/runtime/HostState.h"
 #include "host/runtime/Time.h"
 
 namespace engine {
@@ -14,6 +15,7 @@ List& L() {
     static List l;
     return l;
 }
+[[maybe_unused]] const bool listRegistered = HostState::RegisterState(&L);
 
 // The first call of a new frame drops the previous frame's commands (keeping their storage).
 std::vector<GuiCommand>& Current() {
