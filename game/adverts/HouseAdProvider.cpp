@@ -99,6 +99,8 @@ struct Overlay {
     engine::Handle<engine::GameObject> view;
     bool hookAdded = false;
     float heldTimeScale = 1;
+    // The run it shows in: a new runtime (a restart, another simulation in the process) starts without it.
+    engine::Runtime* runtime = nullptr;
 };
 
 Overlay& TheOverlay() {
@@ -144,13 +146,16 @@ void ShowOverlay(const std::string& picture, std::function<void()> onClosed) {
     if (!o.hookAdded) {
         o.hookAdded = true;
         engine::Runtime::AddSceneLoadedHook([](engine::Scene& scene) {
-            if (!TheOverlay().showing) return;
+            Overlay& shown = TheOverlay();
+            if (shown.showing && shown.runtime != engine::Runtime::Current()) shown = Overlay{.hookAdded = true};
+            if (!shown.showing) return;
             // A scene load sets the clock going again; the advert still covers the screen.
             BuildOverlay(scene);
             Hold();
         });
     }
     o.showing = true;
+    o.runtime = engine::Runtime::Current();
     o.picture = picture;
     o.onClosed = std::move(onClosed);
     if (engine::Scene* scene = engine::SceneManager::GetActiveScene()) BuildOverlay(*scene);

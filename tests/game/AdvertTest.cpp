@@ -192,3 +192,16 @@ TEST_F(AdvertFixture, AMissingPictureFailsTheLoadAndTheShowKeepsWaiting) {
     EXPECT_FALSE(banner::instance->reklamObjesi()->visible());
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
+
+TEST_F(AdvertFixture, ANewRunStartsWithoutTheAdvertOfTheLastOne) {
+    ReklamInterstitial* ads = AddInterstitial();
+    Frames(1);
+    ads->calistir();
+    ASSERT_TRUE(HouseAdProvider::interstitialShowing());
+    runtime.reset();
+    runtime = std::make_unique<Runtime>();
+    NewScene("menu");
+    EXPECT_FALSE(HouseAdProvider::interstitialShowing());
+    EXPECT_EQ(Time::timeScale, 1.0f);
+    EXPECT_EQ(Count("House Interstitial"), 0);
+}
