@@ -22,6 +22,7 @@ public:
     float pitchInput = 0;
     float rollInput = 0;
     float yawInput = 0;
+    float controlDeflection = 0;  // degrees, the control surface's present deflection (read by its gauge)
 
     void InitializeFoil();
 

@@ -55,6 +55,7 @@ void PowerplantColumns(engine::GameObject& object, std::vector<engine::TraceColu
         AddColumn(columns, prefix + "coreRPM", shaft, [](const VantorTurboShaft& s) { return s.core.coreRPM; });
         AddColumn(columns, prefix + "Pt", shaft, [](const VantorTurboShaft& s) { return s.Pt; });
         AddColumn(columns, prefix + "mf", shaft, [](const VantorTurboShaft& s) { return s.mf; });
+        AddColumn(columns, prefix + "Te", shaft, [](const VantorTurboShaft& s) { return s.Te; });
     }
 }
 

@@ -20,6 +20,7 @@ public:
     engine::Handle<engine::Rigidbody> helicopter;
     VantorEngineCore core;
     float Pb = 0;  // kW, brake power offered to the transmission
+    float Te = 0;  // exhaust temperature figure read by its gauge
 
     void InitializeEngine();
 

@@ -1,5 +1,6 @@
 #include "powerplant/VantorTurboShaft.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "cockpit/VantorCamera.h"
@@ -147,13 +148,12 @@ void VantorTurboShaft::AnalyseCycle(float ambientPressure, float ambientTemperat
     if (flowing) T06 = candidate;
     gamma5 = gamma(T05);
     cp5 = cp(T05);
-    if (!flowing) Te = Ta - 273.15f;
+    Te = ExhaustGasTemperature(flowing) - 273.15f;
     if (!std::isfinite(T06) || T06 <= 1) return;
 
     Ue = 0.5f * std::sqrt(401.8f * T06);
     PPC = P06 * 1000 / (T06 * 287);
     mf = f * ma;
-    Te = flowing ? T06 - 273.15f : Ta - 273.15f;
     Me = Ae * Ue * PPC;
     alpha = 1 + Uc * Uc / (-2 * Hc * (nt / 100));
     Wt = Hc * (nt / 100) * alpha;
@@ -170,6 +170,19 @@ void VantorTurboShaft::AnalyseCycle(float ambientPressure, float ambientTemperat
         return;
     }
     if (brakePower > 1) PSFC = mf * 3600 * 2.20462f / brakePower;
+}
+
+float VantorTurboShaft::ExhaustGasTemperature(bool flowing) const {
+    // An unlit core (before ignition, or spinning down after a shutdown) burns nothing: whatever air it
+    // still moves leaves at the temperature it came in with.
+    if (!core.active || !flowing) return Ta;
+    // The nozzle figure T06 expands from P04 to ambient pressure. Below a pressure ratio of one (the
+    // slow part of a start or a spool-down) that "expansion" is a compression and heats the gas without
+    // bound, thousands of degrees for a core turning a few percent; the same low ratio makes the
+    // compressor's work negative and the turbine-exit figure T05 climb above the burner's. Neither a
+    // turbine nor a nozzle adds heat: the gas leaves at most at the turbine-exit temperature, and never
+    // hotter than it left the burner (T04). The power terms keep T06 as it is.
+    return std::min({T06, T05, T04});
 }
 
 void VantorTurboShaft::Reflect(engine::TypeBuilder<VantorTurboShaft>& t) {

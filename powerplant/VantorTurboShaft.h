@@ -52,7 +52,7 @@ public:
     float gammaa = 0, gamma1 = 0, gamma2 = 0, gamma3 = 0, gamma4 = 0, gamma5 = 0;
     float cpa = 0, cp1 = 0, cp2 = 0, cp3 = 0, cp4 = 0, cp5 = 0;
     float Ue = 0;   // m/s
-    float Te = 0;   // degrees C
+    float Te = 0;   // degrees C: exhaust gas temperature as a probe reads it (ambient while unlit)
     float Ae = 0;   // m^2
     float Me = 0;   // kg/s
     float pic = 5;  // design compressor pressure ratio
@@ -92,6 +92,9 @@ public:
 
 private:
     float inletDiameter = 0, exhaustDiameter = 0;
+    // Kelvin: what an exhaust probe reads (Te) for this step's cycle.
+    float ExhaustGasTemperature(bool flowing) const;
+
     bool allOk = false;
 };
 

@@ -61,6 +61,12 @@ struct Mathf {
         return std::fabs(b - a) < std::fmax(1e-6f * scale, std::numeric_limits<float>::epsilon() * 8.0f);
     }
     static bool IsFinite(float v) { return std::isfinite(v); }
+    // A linear colour channel in the sRGB (gamma) encoding; values above 1 (HDR emission) follow the same
+    // curve, so 10 reads about 2.70.
+    static float LinearToGammaSpace(float v) {
+        if (v <= 0.0f) return 0.0f;
+        return v <= 0.0031308f ? v * 12.92f : 1.055f * std::pow(v, 1.0f / 2.4f) - 0.055f;
+    }
 };
 
 }  // namespace engine

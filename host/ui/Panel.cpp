@@ -7,6 +7,7 @@ void Panel::Reflect(TypeBuilder<Panel>& t) {
     t.Field("color", &Panel::color);
     t.Field("texture", &Panel::texture);
     t.Field("cornerRadius", &Panel::cornerRadius);
+    t.Field("clipChildren", &Panel::clipChildren);
 }
 
 VANTOR_REGISTER_COMPONENT(Panel)

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "host/render/Renderer.h"
+#include "host/scene/GameObject.h"
+#include "host/scene/Transform.h"
 #include "host/ui/Button.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/Dropdown.h"
@@ -64,10 +66,80 @@ struct Painter {
     }
 };
 
+// The widget's rectangle turned by its own z angle and those of the widgets above it, each about its own
+// pivot, innermost first (bottom-left based screen points, counter-clockwise positive).
+struct Turned {
+    Vector2 corner[4];  // lower left, lower right, upper right, upper left
+    Vector2 center;
+    bool turned = false;
+};
+
+Vector2 TurnAbout(Vector2 p, Vector2 pivot, float c, float s) {
+    const Vector2 d = p - pivot;
+    return {pivot.x + d.x * c - d.y * s, pivot.y + d.x * s + d.y * c};
+}
+
+Turned TurnedRect(const Widget& w, const Rect& r, Vector2 screen) {
+    Turned t{{{r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}}, r.center()};
+    for (const GameObject* g = w.gameObject(); g; g = g->parent()) {
+        const Widget* owner = g->GetComponent<Widget>();
+        if (owner) {
+            const float angle = g->transform().localEulerAngles().z;
+            if (std::fabs(angle) > 1e-4f && std::fabs(angle - 360.0f) > 1e-4f) {
+                const Rect o = owner->ScreenRect(screen);
+                const Vector2 pivot{o.x + owner->pivot.x * o.width, o.y + owner->pivot.y * o.height};
+                const float rad = angle * 3.14159265f / 180.0f, c = std::cos(rad), s = std::sin(rad);
+                for (Vector2& v : t.corner) v = TurnAbout(v, pivot, c, s);
+                t.center = TurnAbout(t.center, pivot, c, s);
+                t.turned = true;
+            }
+        }
+        if (g->GetComponent<Canvas>()) break;
+    }
+    return t;
+}
+
+// The nearest clipping panel above a widget, if any.
+const Panel* ClipperOf(const Widget& w) {
+    for (const GameObject* g = w.gameObject() ? w.gameObject()->parent() : nullptr; g; g = g->parent()) {
+        if (const Panel* panel = g->GetComponent<Panel>(); panel && panel->clipChildren) return panel;
+        if (g->GetComponent<Canvas>()) break;
+    }
+    return nullptr;
+}
+
+void PaintTurned(Painter& p, Widget& w, const Rect& r, const Turned& t, float s) {
+    ImVec2 q[4];
+    for (int i = 0; i < 4; ++i) q[i] = {t.corner[i].x, p.height - t.corner[i].y};
+    auto image = [&](const std::string& path, Color tint, Vector2 offset, Vector2 scale) {
+        unsigned tex = Renderer::Texture(path);
+        if (!tex) return p.dl->AddQuadFilled(q[0], q[1], q[2], q[3], Col(tint));
+        ImVec2 uv[4] = {{offset.x, 1.0f - offset.y}, {offset.x + scale.x, 1.0f - offset.y},
+                        {offset.x + scale.x, 1.0f - (offset.y + scale.y)}, {offset.x, 1.0f - (offset.y + scale.y)}};
+        p.dl->AddImageQuad(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)), q[0], q[1], q[2], q[3], uv[0],
+                           uv[1], uv[2], uv[3], Col(tint));
+    };
+    if (auto* panel = dynamic_cast<Panel*>(&w)) {
+        if (panel->texture.empty()) p.dl->AddQuadFilled(q[0], q[1], q[2], q[3], Col(panel->color));
+        else image(panel->texture, panel->color, {0, 0}, {1, 1});
+    } else if (auto* img = dynamic_cast<Image*>(&w)) {
+        if (img->texture.empty()) p.dl->AddQuadFilled(q[0], q[1], q[2], q[3], Col(img->color));
+        else image(img->texture, img->color, img->textureOffset, img->textureScale);
+    } else if (auto* text = dynamic_cast<Text*>(&w)) {
+        // Upright, at its turned place.
+        const Rect moved{t.center.x - r.width * 0.5f, t.center.y - r.height * 0.5f, r.width, r.height};
+        p.TextIn(moved, text->text, static_cast<float>(text->fontSize) * s, text->color, text->alignment, text->shadow);
+    }
+}
+
 void PaintWidget(Painter& p, Widget& w, Vector2 screen) {
     Rect r = w.ScreenRect(screen);
     Canvas* canvas = w.canvas();
     float s = canvas ? canvas->ScaleFactor(screen) : 1.0f;
+    if (!w.takesPointer()) {
+        const Turned t = TurnedRect(w, r, screen);
+        if (t.turned) return PaintTurned(p, w, r, t, s);
+    }
     if (auto* panel = dynamic_cast<Panel*>(&w)) {
         if (!panel->texture.empty()) p.Texture(r, panel->texture, panel->color, {0, 0}, {1, 1});
         else p.Fill(r, panel->color, panel->cornerRadius * s);
@@ -148,7 +220,15 @@ void UiRenderer::Paint(float width, float height) {
     Vector2 screen{width, height};
     static std::vector<Widget*> order;
     UiInput::DrawOrder(order);
-    for (Widget* w : order) PaintWidget(p, *w, screen);
+    for (Widget* w : order) {
+        const Panel* clipper = ClipperOf(*w);
+        if (clipper) {
+            const Rect c = clipper->ScreenRect(screen);
+            p.dl->PushClipRect(p.Min(c), p.Max(c), true);
+        }
+        PaintWidget(p, *w, screen);
+        if (clipper) p.dl->PopClipRect();
+    }
     for (Widget* w : order)
         if (auto* list = dynamic_cast<Dropdown*>(w); list && list->expanded()) PaintOpenList(p, *list, screen);
     for (const GuiCommand& c : Gui::commands()) {

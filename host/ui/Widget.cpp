@@ -1,6 +1,7 @@
 #include "host/ui/Widget.h"
 
 #include "host/scene/GameObject.h"
+#include "host/scene/Transform.h"
 #include "host/ui/Canvas.h"
 
 namespace engine {
@@ -17,6 +18,33 @@ void Widget::Reflect(TypeBuilder<Widget>& t) {
 VANTOR_REGISTER_COMPONENT(Widget)
 
 Canvas* Widget::canvas() const { return gameObject() ? gameObject()->GetComponentInParent<Canvas>() : nullptr; }
+
+namespace {
+
+// Sum of the z angles of the widgets above a widget, up to its canvas.
+float ParentAngle(const GameObject* object) {
+    float sum = 0;
+    for (const GameObject* g = object ? object->parent() : nullptr; g; g = g->parent()) {
+        if (g->GetComponent<Canvas>()) break;
+        if (g->GetComponent<Widget>()) sum += g->transform().localEulerAngles().z;
+    }
+    return sum;
+}
+
+}  // namespace
+
+float Widget::ScreenAngle() const {
+    const GameObject* g = gameObject();
+    return g ? g->transform().localEulerAngles().z + ParentAngle(g) : 0.0f;
+}
+
+void Widget::SetScreenAngle(float degrees) {
+    GameObject* g = gameObject();
+    if (!g) return;
+    Transform& t = g->transform();
+    const Vector3 e = t.localEulerAngles();
+    t.SetLocalEulerAngles({e.x, e.y, degrees - ParentAngle(g)});
+}
 
 Rect Widget::ScreenRect() const { return ScreenRect(Canvas::ScreenSize()); }
 

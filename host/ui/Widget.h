@@ -9,6 +9,12 @@
 //                          anchors coincide)
 // Reference pixels are scaled by the canvas's scale factor. A widget without a canvas above it uses the
 // whole screen at scale 1. Widgets draw and take pointer input only while active and enabled.
+//
+// Turning: the z angle of a widget's transform (its local Euler z, degrees, positive counter-clockwise
+// on the screen) turns its picture about its pivot, and turns its child widgets with it about the same
+// point, as a gauge needle or an attitude ball needs. Text stays upright (only its place turns), and
+// pointer input ignores the turn: interactive widgets are not turned. The turn does not change
+// ScreenRect, which stays the unturned layout.
 #include "host/math/Vector2.h"
 #include "host/reflect/Reflect.h"
 #include "host/scene/Component.h"
@@ -33,6 +39,11 @@ public:
     Canvas* canvas() const;
     // Whether it is shown: active in the hierarchy and enabled.
     bool visible() const { return isActiveAndEnabled(); }
+    // Turn on the screen, degrees counter-clockwise: its own z angle plus those of the widgets above it
+    // (up to its canvas). SetScreenAngle sets its own z angle so that the sum becomes `degrees`, keeping
+    // its x and y angles.
+    float ScreenAngle() const;
+    void SetScreenAngle(float degrees);
 
     // Pointer handling for widgets that take input (buttons, sliders, toggles, lists, sticks). The
     // pointer router calls them with screen positions and the widget's rectangle.

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "host/input/Input.h"
@@ -57,7 +58,8 @@ struct Flight {
 
 Flight Fly() {
     Flight f;
-    const std::string csv = ::testing::TempDir() + "cold-start-hover.csv";
+    // One file per process: ctest runs each test of this suite in its own process, several at once.
+    const std::string csv = ::testing::TempDir() + "cold-start-hover-" + std::to_string(getpid()) + ".csv";
     const std::string src = VANTOR_SOURCE_DIR;
     const std::string cmd = std::string(VANTOR_BINARY) + " sim " + src + "/assets/scenes/demo.yaml --input " + src +
                             "/assets/timelines/cold-start-hover.yaml --trace Helicopter --csv " + csv + " 2>&1";
@@ -190,6 +192,27 @@ TEST_F(ColdStartHover, PhasesFollowTheTimelineAtTheirTimes) {
     EXPECT_LT(f.TimeOf(stopped), 165.0);
     EXPECT_GT(f.TimeOf(stopped), 130.0);  // it coasts; the brake holds it only below a quarter speed
     EXPECT_NEAR(f.at(f.rows.size() - 1, kHeight), kGroundHeight, 0.01);
+}
+
+// What the exhaust gauge shows: ambient while the engines are cold and again once they are stopped, a
+// lit turbine's few hundred degrees from ignition to shutdown, and never hotter than the gas leaves the
+// burner (1000 K), not even in the slow first seconds of the start or the spool-down.
+TEST_F(ColdStartHover, ExhaustTemperatureIsAmbientColdAndHotOnlyWhileLit) {
+    const Flight& f = TheFlight();
+    const double burner = 1000 - 273.15;
+    for (int e = 0; e < 2; ++e) {
+        const std::string te = std::string(kEngines[e]) + ".Te";
+        ASSERT_TRUE(f.column.count(te)) << te;
+        const double ambient = f.at(0, te);
+        EXPECT_NEAR(ambient, 15.4, 0.5) << te;  // the standard atmosphere at the field
+        for (size_t i = 0; i < f.rows.size(); ++i) {
+            const double t = f.time(i), egt = f.at(i, te);
+            ASSERT_GE(egt, ambient - 0.5) << te << " at " << t;
+            ASSERT_LE(egt, burner + 0.01) << te << " at " << t;
+            if (State(f, i, e) == 0) ASSERT_NEAR(egt, ambient, 0.5) << te << " unlit at " << t;
+            else if (EngineRpm(f, i, e) > 0) ASSERT_GT(egt, 300) << te << " lit at " << t;
+        }
+    }
 }
 
 TEST_F(ColdStartHover, RotorSpeedHoldsWithinThreePercentWhileTheCollectiveMoves) {

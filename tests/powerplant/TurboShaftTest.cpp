@@ -2,6 +2,7 @@
 // guards against fuel flowing back; the engine's prerequisites.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/MathBase.h"
@@ -53,8 +54,9 @@ struct TurboShaftFixture : ::testing::Test {
         shaft->core.shutdownExterior = AudioClip::Silence("shutdown", 1);
     }
 
-    // The core held at a speed and throttle, as its state machine would leave it.
-    void AtSpeed(float rpm, float throttle) {
+    // The core held at a speed and throttle, as its state machine would leave it: lit unless told.
+    void AtSpeed(float rpm, float throttle, bool lit = true) {
+        shaft->core.active = lit;
         shaft->core.coreRPM = rpm;
         shaft->core.coreFactor = rpm / shaft->core.functionalRPM;
         shaft->core.controlInput = throttle;
@@ -147,16 +149,37 @@ TEST_F(TurboShaftFixture, StoppedCoreMovesNoAirAndShowsAmbientExhaust) {
 
     AtSpeed(1000, 1);
     shaft->AnalyseThermodynamics();
-    // Spinning down towards a stop the model's nozzle temperature climbs far beyond anything real;
-    // once the core stands still the gauge must not keep that value.
-    AtSpeed(5, 0);
-    shaft->AnalyseThermodynamics();
-    EXPECT_GT(shaft->Te, 1000);
-    AtSpeed(0, 0);
+    AtSpeed(0, 0, false);
     shaft->AnalyseThermodynamics();
     EXPECT_EQ(shaft->mf, 0);
     EXPECT_FLOAT_EQ(shaft->Pt, 1);  // an undefined cycle is reported as 1 kW
     EXPECT_NEAR(shaft->Te, kTemperature, 1e-4);
+}
+
+// Below a pressure ratio of one the nozzle figure of the cycle turns into a compression that heats
+// the gas by thousands of degrees; the exhaust a gauge shows stays between ambient and the turbine
+// exit, and is ambient whenever the core is unlit.
+TEST_F(TurboShaftFixture, ExhaustTemperatureStaysPhysicalAcrossStartAndSpoolDown) {
+    shaft->InitializeEngine();
+    struct Case {
+        float rpm;
+        bool lit;
+    };
+    const Case cases[] = {{5, true}, {100, true}, {200, true}, {400, true}, {700, true}, {1000, true},
+                          {5, false}, {100, false}, {400, false}, {1000, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rpm << (c.lit ? " rev/min lit" : " rev/min unlit"));
+        AtSpeed(c.rpm, 0.5f, c.lit);
+        shaft->AnalyseThermodynamics();
+        const float kelvin = shaft->Te + 273.15f;
+        if (!c.lit) {
+            EXPECT_NEAR(shaft->Te, kTemperature, 1e-3);
+            continue;
+        }
+        EXPECT_GE(kelvin, shaft->Ta);
+        EXPECT_LE(kelvin, shaft->T05 + 1e-3f);
+        EXPECT_LE(kelvin, shaft->TIT);
+    }
 }
 
 TEST_F(TurboShaftFixture, FuelNeverFlowsBackIntoTheTanks) {

@@ -6,6 +6,7 @@
 
 #include "host/assets/SceneLoader.h"
 #include "host/input/Input.h"
+#include "host/math/Mathf.h"
 #include "host/runtime/Log.h"
 #include "host/runtime/Runtime.h"
 #include "host/scene/GameObject.h"
@@ -85,6 +86,24 @@ TEST_F(UiFixture, ChildWidgetsLayOutInsideTheirParent) {
     child->pivot = {0, 0};
     EXPECT_EQ(panel->ScreenRect({1280, 720}), (Rect{440, 260, 400, 200}));
     EXPECT_EQ(child->ScreenRect({1280, 720}), (Rect{450, 270, 50, 20}));
+}
+
+// A needle on a turned dial: its screen angle sums the widgets' turns up to the canvas (the canvas's own
+// object, here inside a turned aircraft, does not count), and setting it keeps the layout rectangle.
+TEST_F(UiFixture, ScreenAnglesAddUpThroughTurnedParents) {
+    GameObject* aircraft = scene->CreateGameObject("Aircraft");
+    aircraft->transform().SetLocalRotation(Quaternion::Euler(0, 40, 25));
+    canvas->transform()->SetParent(&aircraft->transform(), false);
+    auto* dial = Make<Widget>("Dial", {0.5f, 0.5f}, {0, 0}, {100, 100});
+    dial->transform()->SetLocalEulerAngles({0, 0, 30});
+    auto* needle = Make<Widget>("Needle", {0.5f, 0.5f}, {0, 0}, {4, 40}, dial->transform());
+    const Rect before = needle->ScreenRect({1280, 720});
+    needle->SetScreenAngle(-45);
+    EXPECT_NEAR(Mathf::DeltaAngle(0, needle->ScreenAngle()), -45, 1e-3);
+    EXPECT_NEAR(Mathf::DeltaAngle(0, needle->transform()->localEulerAngles().z), -75, 1e-3);
+    EXPECT_EQ(needle->ScreenRect({1280, 720}), before);
+    dial->transform()->SetLocalEulerAngles({0, 0, 0});
+    EXPECT_NEAR(Mathf::DeltaAngle(0, needle->ScreenAngle()), -75, 1e-3);
 }
 
 TEST_F(UiFixture, ButtonClickCallsAReflectedOperationByName) {
