@@ -1,5 +1,6 @@
 // `vantor check FILE...`: loads and starts each scene or prefab headless, prints every problem, exit 1 on any.
 #include <CLI/CLI.hpp>
+#include <yaml-cpp/yaml.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -19,6 +20,16 @@ namespace {
 // Runs a few frames so that start-up checks of the components have run.
 constexpr int kStartFrames = 5;
 
+// Input bindings are a map with `axes:` or `buttons:` at the top and no scene or prefab key.
+bool IsBindingsFile(const std::string& full) {
+    try {
+        YAML::Node doc = YAML::LoadFile(full);
+        return doc.IsMap() && (doc["axes"] || doc["buttons"]) && !doc["scene"] && !doc["prefab"];
+    } catch (const YAML::Exception&) {
+        return false;
+    }
+}
+
 int CheckFile(const std::string& file) {
     std::string full = std::filesystem::absolute(file).string();
     if (!std::filesystem::exists(full)) {
@@ -26,6 +37,13 @@ int CheckFile(const std::string& file) {
         return 1;
     }
     engine::Input::Reset();
+    if (IsBindingsFile(full)) {
+        std::vector<std::string> problems;
+        engine::Input::LoadBindings(full, &problems);
+        for (const std::string& p : problems) std::printf("%s\n", p.c_str());
+        engine::Input::Reset();
+        return static_cast<int>(problems.size());
+    }
     engine::Runtime runtime;
     int problems = 0;
     engine::LogCapture capture;
@@ -63,7 +81,7 @@ int CheckFile(const std::string& file) {
 
 void AddCheckCommand(CLI::App& app) {
     auto files = std::make_shared<std::vector<std::string>>();
-    CLI::App* check = app.add_subcommand("check", "Load and start scenes or prefabs headless and report problems");
+    CLI::App* check = app.add_subcommand("check", "Load and start scenes or prefabs headless, or check input bindings, and report problems");
     check->add_option("files", *files, "Scene or prefab files")->required();
     check->callback([files] {
         engine::Platform::SetHeadless(true);

@@ -28,6 +28,7 @@ struct SimOptions {
     std::string input;
     std::string csv;
     std::vector<std::string> trace;
+    double frameRate = 0;  // frames per game second; 0: one fixed step per frame
 };
 
 struct Traced {
@@ -88,8 +89,9 @@ int RunSim(const SimOptions& o) {
         std::fputc('\n', csv);
     }
 
-    // Frames of exactly one fixed step: one CSV row per step.
-    const float step = engine::Time::fixedDeltaTime;
+    // Frames of exactly one fixed step (one CSV row per step), or of 1/frameRate s with the fixed steps
+    // catching up as in the window (one row per frame).
+    const float step = o.frameRate > 0 ? static_cast<float>(1.0 / o.frameRate) : engine::Time::fixedDeltaTime;
     // A scripted flight runs to its last event unless told otherwise.
     const double seconds = o.secondsGiven || o.input.empty() ? o.seconds : std::max(o.seconds, timeline.endTime());
     const long long steps = static_cast<long long>(seconds / step + 0.5);
@@ -145,6 +147,8 @@ void AddSimCommand(CLI::App& app) {
     sim->add_option("--input", opts->input, "Input timeline file")->check(CLI::ExistingFile);
     sim->add_option("--csv", opts->csv, "CSV file with one row per fixed step");
     sim->add_option("--trace", opts->trace, "Object (path) to trace; repeatable");
+    sim->add_option("--frame-rate", opts->frameRate, "Frames per second of game time (default: one fixed step each)")
+        ->check(CLI::Range(1.0, 1000.0));
     sim->callback([opts, sim] {
         opts->secondsGiven = sim->count("--seconds") > 0;
         SetExitCode(RunSim(*opts));

@@ -1,7 +1,8 @@
-// The `vantor` command: play, sim, check.
+// The `vantor` command: play, sim, check, report.
 #include <CLI/CLI.hpp>
 
 #include "app/Commands.h"
+#include "app/FlightReport.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"Vantor: rotorcraft flight toolkit and helicopter landing game"};
@@ -9,6 +10,7 @@ int main(int argc, char** argv) {
     vantor::app::AddPlayCommand(app);
     vantor::app::AddSimCommand(app);
     vantor::app::AddCheckCommand(app);
+    vantor::app::AddReportCommand(app);
     CLI11_PARSE(app, argc, argv);
     return vantor::app::ExitCode();
 }

@@ -38,6 +38,32 @@ public:
     static float EstimateSkinDragCoefficient(float Cr, float Ct, float velocity, float airDensity, float viscocity,
                                              float machSpeed, float k);
 
+    // Panel geometry of lifting surfaces, on world points.
+    static engine::Vector3 EstimateSectionPosition(engine::Vector3 lhs, engine::Vector3 rhs, float factor);
+    // Mean aerodynamic chord of a straight taper.
+    static float EstimateMeanChord(float root, float tip);
+    static float EstimatePanelArea(float span, float rootChord, float tipChord);
+    // Sweep (and twist) signed by direction name: "Unswept" / "Forward" / "Backward" and "Untwisted" /
+    // "Downwards" / "Upwards"; any other name leaves that output 0.
+    static void EstimateFoilShapeProperties(const std::string& twistDirection, const std::string& sweepDirection,
+                                            float inputTwist, float inputSweep, float& twist, float& sweep);
+    // The quarter-chord point on a strip's mean line, from its four corners.
+    static engine::Vector3 EstimateGeometricCenter(engine::Vector3 leadEdgeRight, engine::Vector3 trailEdgeRight,
+                                                   engine::Vector3 leadEdgeLeft, engine::Vector3 trailEdgeLeft);
+    // Area of the quadrilateral from its four side lengths (exact for the strips' near-trapezia).
+    static float EstimatePanelSectionArea(engine::Vector3 leadingLeft, engine::Vector3 leadingRight,
+                                          engine::Vector3 trailingLeft, engine::Vector3 trailingRight);
+    // Lift, drag and moment coefficients at alpha (degrees), blended root to tip by panelSpan / foilLength.
+    template <class Airfoil>
+    static engine::Vector3 EvaluateCoefficients(const Airfoil& root, const Airfoil& tip, float alpha,
+                                                float panelSpan, float foilLength) {
+        const float f = panelSpan / foilLength;
+        auto blend = [f](float r, float t) { return r + (t - r) * f; };
+        return {blend(root.liftCurve.Evaluate(alpha), tip.liftCurve.Evaluate(alpha)),
+                blend(root.dragCurve.Evaluate(alpha), tip.dragCurve.Evaluate(alpha)),
+                blend(root.momentCurve.Evaluate(alpha), tip.momentCurve.Evaluate(alpha))};
+    }
+
     // Air properties against temperature in kelvin, 250-1500 K (clamped outside): specific heat cp in
     // kJ/(kg K) and the ratio of specific heats. Each call builds a new curve.
     static engine::AnimationCurve DrawPressureFactor();

@@ -297,6 +297,11 @@ bool VantorController::InitializeFuel() {
     }
     fuelSystem.controller = this;
     fuelSystem.InitializeDistributor();
+    // Tanks of mixed grades would leave part of the fuel uncounted and undrained: the aircraft does not fly.
+    if (!fuelSystem.ready()) {
+        allOk = false;
+        return false;
+    }
     return true;
 }
 
@@ -345,8 +350,11 @@ void VantorController::Update() {
     if (allOk && isControllable) input.UpdateInput();
 }
 
+
 void VantorController::FixedUpdate() {
     if (!allOk || !isControllable) return;
+    // The controls are read, the laws run and the commands handed on at every fixed step's own time.
+    input.UpdateControls();
     GuardVelocities();
     if (engineType != EngineType::Electric) fuelSystem.UpdateFuel();
     UpdateModel();

@@ -31,7 +31,7 @@ const std::string kStartEngine = "Start Engine", kStopEngine = "Stop Engine", kP
                   kActuateGear = "Actuate Gear", kLightSwitch = "LightSwitch", kFire = "Fire",
                   kTargetUp = "Target Up", kTargetDown = "Target Down", kTargetLock = "Target Lock",
                   kWeaponSelect = "Weapon Select";
-const std::string kBackspace = "backspace", kCameraKey = "c", kExitKey = "f", kResetKey = "r";
+const std::string kBackspace = "Backspace", kCameraKey = "C", kExitKey = "F", kResetKey = "R";
 const std::string kLeftStick = "sol", kRightStick = "sag";
 
 constexpr float kExitHeight = 10;   // m above ground
@@ -43,9 +43,15 @@ float LeverFraction(float axis) { return (axis + 1) / 2; }
 }  // namespace
 
 void VantorInput::UpdateInput() {
+    VantorController* c = controller.get();
+    if (c && c->inputType == VantorController::InputType::Default) ReadActions();
+}
+
+void VantorInput::UpdateControls() {
     CollectInputs();
     VantorController* c = controller.get();
     if (!c || !c->allOk) return;
+    if (VantorFlightComputer* computer = c->flightComputer.get()) computer->UpdateComputer();
     Distribute(*c);
 }
 
@@ -77,7 +83,9 @@ void VantorInput::ReadDefaultSource() {
     rawCollectiveInput = Input::GetAxis(kCollective);
     collectiveInput = LeverFraction(rawCollectiveInput);
     propellerInput = Input::GetAxis(kPropeller);
+}
 
+void VantorInput::ReadActions() {
     if (Input::GetButtonDown(kStartEngine)) TurnOnEngines();
     if (Input::GetButtonDown(kStopEngine)) TurnOffEngines();
     if (Input::GetButtonDown(kParkingBrake)) ToggleBrakeState();

@@ -1,8 +1,8 @@
 #pragma once
-// The pilot input collector of one aircraft, owned by its controller. Every frame it reads the source the
-// controller selects (named axes and buttons, touch cockpit levers or on-screen sticks), fires the bound
-// actions, hands the base commands to the flight computer and distributes the flight computer's processed
-// commands to engines, rotors, surfaces, nose-wheel steering and guns.
+// The pilot input collector of one aircraft, owned by its controller. Every frame it fires the bound actions
+// (buttons and keys). Every fixed step it reads the controls of the source the controller selects (named
+// axes, touch cockpit levers or on-screen sticks), hands the base commands to the flight computer, runs it,
+// and distributes the processed commands to engines, rotors, surfaces, nose-wheel steering and guns.
 #include "host/scene/Handle.h"
 
 namespace engine {
@@ -27,7 +27,10 @@ public:
     bool inputConfigured = true;
     bool triggerHeld = false;
 
+    // Per frame: the actions.
     void UpdateInput();
+    // Per fixed step: controls in, flight computer, commands out.
+    void UpdateControls();
     void CollectInputs();
 
     void TurnOnEngines();
@@ -49,6 +52,7 @@ public:
 
 private:
     void ReadDefaultSource();
+    void ReadActions();
     void ReadTouchLevers(VantorController& c);
     void ReadOnScreenSticks();
     void Distribute(VantorController& c);

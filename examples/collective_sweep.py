@@ -18,7 +18,8 @@ import tempfile
 
 import vantor
 
-# The default aircraft on a flat field; its ground and skids at `elevation`, its tank holding `fuel`.
+# The default aircraft on a flat field; its ground and skids at `elevation`, its cells holding `fuel` (the
+# centre cell of 200 kg first, the rest shared by the two side cells).
 SCENE = """\
 scene: sweep
 settings: {{gravity: [0, -9.81, 0], fixedDeltaTime: 0.02}}
@@ -32,7 +33,9 @@ objects:
     name: Helicopter
     position: [0, {skids}, 0]
     overrides:
-      "FuelTank": {{VantorFuelTank: {{CurrentAmount: {fuel}}}}}
+      FuelTankCenter: {{VantorFuelTank: {{CurrentAmount: {centre}}}}}
+      FuelTankLeft: {{VantorFuelTank: {{CurrentAmount: {side}}}}}
+      FuelTankRight: {{VantorFuelTank: {{CurrentAmount: {side}}}}}
 """
 
 HOVER_HEIGHT = 8.0  # m above the field: out of most of the ground effect's help, still low
@@ -43,7 +46,9 @@ def trim_collective(fuel_kg, elevation_m):
     with tempfile.TemporaryDirectory() as folder:
         path = os.path.join(folder, "sweep.yaml")
         with open(path, "w") as f:
-            f.write(SCENE.format(ground=elevation_m - 0.5, skids=elevation_m + 1.2, fuel=fuel_kg))
+            centre = min(fuel_kg, 200)
+            f.write(SCENE.format(ground=elevation_m - 0.5, skids=elevation_m + 1.2, centre=centre,
+                                 side=(fuel_kg - centre) / 2))
         sim = vantor.Simulation(path)
     sim.set_axis("Throttle", -1.0)
     sim.set_axis("Collective", -1.0)

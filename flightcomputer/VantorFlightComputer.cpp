@@ -76,11 +76,16 @@ void VantorFlightComputer::InitializeComputer() {
                   EnumName(operationMode) + " mode");
 }
 
-void VantorFlightComputer::Update() {
+void VantorFlightComputer::FixedUpdate() {
+    const VantorController* c = controller.get();
+    if (!c || !c->enabled || !c->allOk) UpdateComputer();
+}
+
+void VantorFlightComputer::UpdateComputer() {
     if (!allOk) return;
     VantorController* c = controller.get();
     if (!c || !c->isControllable || !core) return;
-    timeStep = std::min(Time::deltaTime(), Time::fixedDeltaTime);
+    timeStep = Time::fixedDeltaTime;
     ShapeInputs();
     ReadFlightState();
     switch (operationMode) {
@@ -158,12 +163,11 @@ void VantorFlightComputer::StabilityAugmentationLaw() {
     m_sas_pitch = pitchRateSolver.CalculateOutput(pitchRateError, timeStep);
     processedPitch = commandPitchInput + m_sas_pitch;
 
-    // The roll-rate loop runs and is recorded, but the roll command carries only the drift correction.
     SetGains(rollRateSolver, m_roll_gain, knots * (m_roll_factor - 1) / m_max_speed + 1);
     rollRateError = -rollRate;
     SetLimits(rollRateSolver, 0.9f - 0.8f * std::fabs(commandRollInput));
     m_sas_roll = rollRateSolver.CalculateOutput(rollRateError, timeStep);
-    processedRoll = commandRollInput - driftSolver.CalculateOutput(currentDriftSpeed, timeStep);
+    processedRoll = commandRollInput + m_sas_roll - driftSolver.CalculateOutput(currentDriftSpeed, timeStep);
 
     yawRateError = -yawRate;
     processedYaw = commandYawInput;

@@ -1,5 +1,5 @@
 #pragma once
-// Stands between the pilot and the aircraft. Once per frame it shapes the pilot's base commands (dead zone
+// Stands between the pilot and the aircraft. Once per fixed step it shapes the pilot's base commands (dead zone
 // and response curve) and runs the law of its augmentation mode: straight through, stability augmentation,
 // or rate and attitude commands closed by PID loops, with attitude and altitude holds and envelope
 // limiters. The processed commands are what the input collector hands to rotors, surfaces and engines.
@@ -97,7 +97,11 @@ public:
     float m_climb_factor = 0;
 
     void InitializeComputer();
-    void Update() override;
+    // One step of the laws with the fixed step's time. The aircraft's controller runs it inside its own fixed
+    // step, between reading the pilot's controls and handing the commands on, so the same inputs fly the same
+    // at any frame rate; a computer without a running controller steps itself.
+    void UpdateComputer();
+    void FixedUpdate() override;
 
     // Keyed curve of x^p (sign kept) at 21 points from -1 to 1; a power of 0 or less counts as 1.
     static engine::AnimationCurve ControlInputCurve(float power);

@@ -15,6 +15,9 @@ void VantorPistonEngine::Reflect(engine::TypeBuilder<VantorPistonEngine>& t) {
     t.Field("helicopter", &VantorPistonEngine::helicopter);
     t.Field("core", &VantorPistonEngine::core);
     t.Field("Pb", &VantorPistonEngine::Pb);
+    t.Field("Mf", &VantorPistonEngine::Mf);
+    t.Message("ShutDownEngine", &VantorPistonEngine::ShutDownEngine);
+    t.Operation("ShutDownEngine", &VantorPistonEngine::ShutDownEngine);
 }
 
 VANTOR_REGISTER_COMPONENT(VantorPistonEngine)

@@ -21,6 +21,10 @@ public:
     VantorEngineCore core;
     float Pb = 0;  // kW, brake power offered to the transmission
     float Te = 0;  // exhaust temperature figure read by its gauge
+    float Mf = 0;  // kg/s, fuel flow drawn from the tanks
+
+    // Also the receiver of the named message "ShutDownEngine" (an engine that has been destroyed).
+    void ShutDownEngine() { core.ShutDownEngine(); }
 
     void InitializeEngine();
 

@@ -21,6 +21,18 @@ constexpr float kPi = 3.1415927f;
 
 float Finite(float v) { return std::isfinite(v) ? v : 0.0f; }
 
+// The torque the rotor takes from its shaft: positive while it absorbs power, negative while the airflow
+// drives it. The rotor reports it with its sense of rotation.
+float ShaftTorque(const VantorRotor& rotor) {
+    return rotor.direction != 0 ? rotor.Torque * rotor.direction : std::abs(rotor.Torque);
+}
+
+// Only a core that runs and delivers power sets the drivetrain's speed: one still starting or spinning down
+// neither adds to it nor takes load.
+bool Delivering(const VantorTurboShaft& e) {
+    return e.core.active && e.core.CurrentEngineState == VantorEngineCore::EngineState::Active;
+}
+
 }  // namespace
 
 void VantorTransmission::_checkPrerequisites() {
@@ -119,9 +131,10 @@ void VantorTransmission::EstimateTransmissionLoad() {
     VantorRotor* appendage = helicopterType == HelicopterType::Compound ? appendageRotor.get() : nullptr;
 
     hydraulicsLoad = internalFriction * Omega;
-    primaryRotorLoad = primary ? std::abs(primary->Torque) / primaryRotorRatio : 0;
-    secondaryRotorLoad = secondary ? std::abs(secondary->Torque) / secondaryRotorRatio : 0;
-    appendageLoad = appendage ? std::abs(appendage->Torque) / appendageRotorRatio : 0;
+    // Signed: a rotor driven by the airflow (its torque reversed, as in autorotation) drives the drivetrain.
+    primaryRotorLoad = primary ? ShaftTorque(*primary) / primaryRotorRatio : 0;
+    secondaryRotorLoad = secondary ? ShaftTorque(*secondary) / secondaryRotorRatio : 0;
+    appendageLoad = appendage ? ShaftTorque(*appendage) / appendageRotorRatio : 0;
     rotorLoad = primaryRotorLoad + secondaryRotorLoad;
     totalLoad = Finite((brakeEngaged && Omega > 0 ? brakeTorque : 0) + rotorLoad + hydraulicsLoad + appendageLoad);
 
@@ -138,8 +151,7 @@ bool VantorTransmission::ExchangeWithEngines() {
     if (turboshaft && systemType == SystemType::MultiEngine) {
         VantorTurboShaft* engines[3] = {shaftEngineA.get(), shaftEngineB.get(),
                                         engineCount == EngineCount::E3 ? shaftEngineC.get() : nullptr};
-        // The drivetrain turns at the speed of the engines that run; an engine that is shut down and
-        // spinning down neither adds to that speed nor takes load.
+        // The drivetrain turns at the speed of the engines that deliver power.
         int present = 0, running = 0;
         float allSpeed = 0, runningSpeed = 0, power = 0;
         for (VantorTurboShaft* e : engines) {
@@ -147,7 +159,7 @@ bool VantorTransmission::ExchangeWithEngines() {
             ++present;
             allSpeed += e->core.coreRPM;
             power += e->Pt;
-            if (e->core.active) {
+            if (Delivering(*e)) {
                 ++running;
                 runningSpeed += e->core.coreRPM;
             }
@@ -155,12 +167,13 @@ bool VantorTransmission::ExchangeWithEngines() {
         if (present == 0) return false;
         functionalRPM = running > 0 ? runningSpeed / running : allSpeed / present;
         availablePower = power;
-        if (totalLoad > 1) {
+        // A released clutch (the freewheel overrunning) reaches the cores whatever the load.
+        if (totalLoad > 1 || !torqueEngaged) {
             singleEngineLoad = running > 0 ? totalLoad / running : totalLoad;
             for (VantorTurboShaft* e : engines) {
-                if (!e || !e->core.active) continue;
+                if (!e || !Delivering(*e)) continue;
                 e->core.torqueEngaged = torqueEngaged;
-                e->core.inputLoad = singleEngineLoad;
+                if (totalLoad > 1) e->core.inputLoad = singleEngineLoad;
             }
         }
         return true;
@@ -180,10 +193,8 @@ bool VantorTransmission::ExchangeWithEngines() {
         return false;
     }
     functionalRPM = core->coreRPM;
-    if (totalLoad > 1) {
-        core->torqueEngaged = torqueEngaged;
-        core->inputLoad = totalLoad;
-    }
+    if (totalLoad > 1 || !torqueEngaged) core->torqueEngaged = torqueEngaged;
+    if (totalLoad > 1) core->inputLoad = totalLoad;
     return true;
 }
 
@@ -214,26 +225,33 @@ void VantorTransmission::UpdateTransmission(float dt) {
 
     torqueEngaged = availablePower > 10 && deltaR > 0.5f;
 
-    totalLoad = std::max(totalLoad, 0.0f);
     hydraulicsLoad = std::max(hydraulicsLoad, 0.0f);
     functionalRPM = std::max(functionalRPM, 0.0f);
     Omegar = std::max(Omegar, 0.0f);
     Omega = std::max(Omega, 0.0f);
 
+    // Freewheel: the engines drive only while the rotors, left to their own torque for this step, would
+    // fall below the engines' speed. Rotors that outrun the engines (engines slowing or stopped, or the
+    // airflow driving them) turn on by themselves and are no load on the engines.
+    float freeOmega = Omega - deltaOmegal;
+    // A parked drivetrain stays parked unless the airflow's torque on the rotors beats the rotor brake.
+    if (Omega <= 0 && totalLoad > -brakeTorque) freeOmega = std::min(freeOmega, 0.0f);
+    if (torqueEngaged && freeOmega > Omegar) torqueEngaged = false;
     if (torqueEngaged) {
         const bool gradual = c->startMode != VantorController::StartMode::Hot &&
                              c->quickStart == VantorFlightComputer::ControlState::Off;
         Omega = gradual ? Omega + deltaOmegar : Omegar;
         if (Omega > Omegar) Omega = Omegar;
     } else {
-        Omega = std::max(Omega - deltaOmegal, 0.0f);
+        Omega = std::max(freeOmega, 0.0f);
         if (Omegar < 0.99f) {
-            torqueEngaged = false;
             totalLoad = 0;
             totalInertia = 0;
         }
     }
-    Omega = Finite(Omega);
+    // The drivetrain's own limit: the engines' maximum speed with the rotors' 2 % allowance.
+    const float limit = 1.02f * (limitRPM > 0 ? limitRPM : norminalRPM) / kRadPerSecToRpm;
+    Omega = std::min(Finite(Omega), limit);
 
     const float shaftRpm = Omega * kRadPerSecToRpm;
     primaryRotorRPM = shaftRpm / primaryRotorRatio;

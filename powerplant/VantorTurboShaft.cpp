@@ -263,6 +263,8 @@ void VantorTurboShaft::Reflect(engine::TypeBuilder<VantorTurboShaft>& t) {
     t.Field("Hc", &VantorTurboShaft::Hc);
     t.Field("pcc", &VantorTurboShaft::pcc);
     t.Field("PSFC", &VantorTurboShaft::PSFC);
+    t.Message("ShutDownEngine", &VantorTurboShaft::ShutDownEngine);
+    t.Operation("ShutDownEngine", &VantorTurboShaft::ShutDownEngine);
 }
 
 VANTOR_REGISTER_COMPONENT(VantorTurboShaft)

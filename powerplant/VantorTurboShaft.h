@@ -80,6 +80,8 @@ public:
     // Starts ReturnIgnition() on this component; the core asks for it after ignition and after shutdown.
     void ReturnIgnitionCall();
     engine::Routine ReturnIgnition();
+    // Also the receiver of the named message "ShutDownEngine" (an engine that has been destroyed).
+    void ShutDownEngine() { core.ShutDownEngine(); }
     void AnalyseThermodynamics();
     // The cycle from given ambient pressure (kPa), temperature (degrees C), fuel heating value (kJ/kg)
     // and flight speed (m/s), with the core's present speed and throttle.

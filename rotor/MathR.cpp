@@ -1,5 +1,8 @@
 #include "rotor/MathR.h"
 
+#include "core/MathBase.h"
+#include "host/math/Quaternion.h"
+
 namespace Taberin::Rotary {
 
 namespace {
@@ -29,6 +32,20 @@ Complex MathR::ForwardInflow(Complex mu, Complex lambdaH, Complex lambdaC, Compl
         lambda = lambda - g / 2.0f;
     }
     return lambda;
+}
+
+void MathR::EstimateControlExtension(engine::Vector3 leadEdgeLeft, engine::Vector3 trailEdgeRight,
+                                     engine::Vector3 trailEdgeLeft, engine::Vector3 leadEdgeRight,
+                                     float inputRootChord, float inputTipChord, float deflection,
+                                     engine::Vector3& leftControlExtension, engine::Vector3& rightControlExtension) {
+    using Taberin::MathBase;
+    const engine::Vector3 hingeLeft =
+        MathBase::EstimateSectionPosition(trailEdgeLeft, leadEdgeLeft, inputRootChord * 0.01f);
+    const engine::Vector3 hingeRight =
+        MathBase::EstimateSectionPosition(trailEdgeRight, leadEdgeRight, inputTipChord * 0.01f);
+    const engine::Quaternion q = engine::Quaternion::AngleAxis(deflection, (hingeRight - hingeLeft).normalized());
+    leftControlExtension = q * (trailEdgeLeft - hingeLeft);
+    rightControlExtension = q * (trailEdgeRight - hingeRight);
 }
 
 void MathR::PlotGroundCorrection(engine::AnimationCurve& curve) {

@@ -2,6 +2,7 @@
 // Rotor math: constants, blending helpers, the forward-flight inflow solver and the fixed
 // correction curves the rotor evaluates every step. Stateless.
 #include "host/math/AnimationCurve.h"
+#include "host/math/Vector3.h"
 #include "rotor/Complex.h"
 
 namespace Taberin::Rotary {
@@ -27,6 +28,15 @@ public:
     // climb inflow lambdaC and the starting guess lambda0. Halving steps on the residual; the
     // iteration stops as soon as the residual's real part is below 1e-4, a negative one included.
     static Complex ForwardInflow(Complex mu, Complex lambdaH, Complex lambdaC, Complex lambda0);
+
+    // A control surface's deflected trailing edge: hinges at inputRootChord / inputTipChord percent of the
+    // chord ahead of the trailing corners, turned by `deflection` degrees about the hinge line (left to
+    // right); the outputs are the deflected trailing corners relative to their hinge points.
+    static void EstimateControlExtension(engine::Vector3 leadEdgeLeft, engine::Vector3 trailEdgeRight,
+                                         engine::Vector3 trailEdgeLeft, engine::Vector3 leadEdgeRight,
+                                         float inputRootChord, float inputTipChord, float deflection,
+                                         engine::Vector3& leftControlExtension,
+                                         engine::Vector3& rightControlExtension);
 
     // Thrust multiplier against rotor height above ground over blade radius.
     static void PlotGroundCorrection(engine::AnimationCurve& curve);

@@ -41,8 +41,15 @@ Taberin::Rotary::Complex Finite(Taberin::Rotary::Complex z) {
 }
 engine::Vector3 Finite(engine::Vector3 v) { return {Finite(v.x), Finite(v.y), Finite(v.z)}; }
 
-// Skin roughness in 1e-5 ft.
-float SurfaceRoughness(VantorRotor::SurfaceFinish finish) {
+// Held once so the per-step conversion builds no string.
+const std::string& KnotsId() {
+    static const std::string id = "KTS";
+    return id;
+}
+
+}  // namespace
+
+float VantorRotor::SurfaceRoughness(SurfaceFinish finish) {
     switch (finish) {
         case VantorRotor::SurfaceFinish::SmoothPaint: return 2.08f;
         case VantorRotor::SurfaceFinish::PolishedMetal: return 0.5f;
@@ -53,13 +60,6 @@ float SurfaceRoughness(VantorRotor::SurfaceFinish finish) {
     return 3.33f;
 }
 
-// Held once so the per-step conversion builds no string.
-const std::string& KnotsId() {
-    static const std::string id = "KTS";
-    return id;
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------------------------------------------
 // Start-up
@@ -315,9 +315,11 @@ void VantorRotor::AnalyseBladeElements(const HubFlow& flow) {
         const Complex inducedVelocity = Finite(
             (Omega * CLalphar * blades * c / kSixteenPi) *
             (Complex::Sqrt(Complex(1.0f + kThirtyTwoPi * thetar * ri / (c * CLalphar * blades))) - 1.0f));
-        const Complex lambdah = Finite((inducedVelocity + upsilony) / stationSpeed);
+        // The axial flow joins the inflow once, with its sign: the solver squares the hover inflow, so an
+        // up-flow inside it (a fast descent) would turn into a down-wash and reverse the thrust.
+        const Complex lambdah = Finite(inducedVelocity / stationSpeed);
 
-        lambda = liftingPropeller ? lambdah : MathR::ForwardInflow(mux, lambdah, muz, 1.0f);
+        lambda = muz + (liftingPropeller ? lambdah : MathR::ForwardInflow(mux, lambdah, 0.0f, 1.0f));
         lambdar = lambda;
         lambda = Finite(lambda);
         phi = Finite(Complex::Atan(lambda));
@@ -423,11 +425,20 @@ void VantorRotor::AnalyseBladeElements(const HubFlow& flow) {
                 beta1s = beta1c = 0;
                 break;
             case BladeFlappingState::Dynamic: {
+                // Solved in the airflow's axes (flow from ahead along +z'), then turned back, so the disc
+                // blows back away from the airflow whichever side it comes from.
                 const float mu = mux;
                 const float lam = lambdar.real;
-                beta1s = (4.0f * mu * beta0 + 3.0f * (1.0f + 0.5f * mu * mu) * theta1c) / (3.0f * (1.0f + 0.5f * mu * mu));
-                beta1c = (mu * (2.0f * lam + (8.0f * theta0 + 0.75f * k) / 3.0f) - theta1s * (1.0f + 1.5f * mu * mu)) /
-                         (1.0f - 0.5f * mu * mu);
+                const float sinPhi = std::sin(deltaphi), cosPhi = std::cos(deltaphi);
+                const float cyclicLong = theta1c * sinPhi + theta1s * cosPhi;
+                const float cyclicLat = theta1c * cosPhi - theta1s * sinPhi;
+                const float flapLat = (4.0f * mu * beta0 + 3.0f * (1.0f + 0.5f * mu * mu) * cyclicLat) /
+                                      (3.0f * (1.0f + 0.5f * mu * mu));
+                const float flapLong =
+                    (mu * (2.0f * lam + (8.0f * theta0 + 0.75f * k) / 3.0f) - cyclicLong * (1.0f + 1.5f * mu * mu)) /
+                    (1.0f - 0.5f * mu * mu);
+                beta1s = flapLat * cosPhi - flapLong * sinPhi;
+                beta1c = flapLat * sinPhi + flapLong * cosPhi;
                 break;
             }
         }
@@ -436,13 +447,13 @@ void VantorRotor::AnalyseBladeElements(const HubFlow& flow) {
         beta1c = Finite(beta1c);
     }
 
-    // H-force coefficient, with the tip station's values.
+    // H-force coefficient, with the tip station's values, in the tip-path plane: the disc's tilt (from the
+    // cyclic and the flapping alike) is carried by the thrust's tilt below, so here only the in-plane drag
+    // of the blades and of the inflow remains. The advance ratio is the in-plane one; the axial flow is in
+    // the inflow.
     {
-        const float mu = std::sqrt(mux * mux + muz * muz);
-        const Complex S = theta0 * (0.5f * lambda * mu - beta1c / 3.0f) + k * (0.25f * lambda * mu - 0.25f * beta1c) +
-                          theta1s * (0.25f * lambda - 0.25f * mu * beta1c) - theta1c * beta0 / 6.0f +
-                          3.0f * lambda * beta1c / 4.0f + beta1s * beta0 / 6.0f +
-                          0.25f * mu * (beta0 * beta0 + beta1c * beta1c);
+        const float mu = mux;
+        const Complex S = theta0 * (0.5f * lambda * mu) + k * (0.25f * lambda * mu) + 0.25f * mu * beta0 * beta0;
         CH = (0.5f * solidity * CLalphar * S + mu * solidity * CLalphar * CD / (4.0f * CLalphar)).real;
     }
 
@@ -450,9 +461,10 @@ void VantorRotor::AnalyseBladeElements(const HubFlow& flow) {
     const float dynamic = rho * rotorArea * tipSpeed * tipSpeed;
     const float T = Finite(deltav * deltaT * CT.real * dynamic);
     const float Q = Finite(R * dynamic * CQ.real);
+    // The in-plane force is a drag: it opposes the hub's in-plane motion, along -(sin, cos) of deltaphi.
     const float H = CH * dynamic;
-    FHx = -H;
-    FY = FYy * std::cos(deltaphi) - std::sin(deltaphi) * H;
+    FHx = H;
+    FY = FYy * std::cos(deltaphi) + std::sin(deltaphi) * H;
     FH = FHx * std::cos(deltaphi) - FYy * std::sin(deltaphi);
 
     const float X = Finite(FH + T * std::sin(beta1c) * std::cos(beta1s));

@@ -70,6 +70,8 @@ public:
     WeightUnit weightUnit = WeightUnit::Kilogram;
     PropellerMode propellerMode = PropellerMode::Vertical;
     SurfaceFinish surfaceFinish = SurfaceFinish::PaintedAluminium;
+    // Skin roughness of a finish, in 1e-5 ft (shared with the fuselage drag body).
+    static float SurfaceRoughness(SurfaceFinish finish);
 
     engine::AssetRef<KorvaneAirfoil> rootAirfoil;
     engine::AssetRef<KorvaneAirfoil> tipAirfoil;

@@ -13,6 +13,9 @@ seeds), so the files are reproducible and owe nothing to recordings:
   failure.wav   1 s        falling phrase
   wind.wav      4 s loop   low-passed noise with a slowly swelling gust
   menu-music.wav 8 s loop  soft chords (A minor, F, C, G), each swelling in and out over two seconds
+  rumble.wav    2 s loop   tyres rolling on rough ground: deep filtered noise with a slow judder
+  brake-engage.wav   0.4 s  a hydraulic hiss and a clunk as the brake closes
+  brake-release.wav  0.3 s  a shorter, softer hiss as it opens
 
 Loops are whole numbers of their periods and fade noise across the seam, so they repeat without a click.
 Usage: scripts/gen_sounds.py [output folder]   (default: assets/sounds beside this script's folder)
@@ -172,6 +175,27 @@ def menu_music():
             phase = 2 * math.pi * f * t
             value += math.sin(phase) + 0.25 * math.sin(2 * phase) + 0.1 * math.sin(3 * phase)
         out.append(0.18 * swell * value / len(chords[index]))
+def rumble():
+    seconds = 2.0
+    n = int((seconds + 0.05) * RATE)
+    base = lowpass(lowpass(noise(n, 6), 180), 180)
+    out = []
+    for i in range(n):
+        t = i / RATE
+        judder = 0.75 + 0.25 * math.sin(2 * math.pi * 7 * t)
+        out.append(base[i] * 6.0 * judder)
+    return seamless(out)
+
+
+def brake(seconds, seed, clunk):
+    n = int(seconds * RATE)
+    hiss = lowpass(noise(n, seed), 3000)
+    out = []
+    for i in range(n):
+        t = i / RATE
+        env = min(1.0, t / 0.01) * math.exp(-t * 9.0)
+        thud = clunk * math.exp(-t * 40.0) * math.sin(2 * math.pi * 90 * t)
+        out.append(hiss[i] * 0.5 * env + thud)
     return out
 
 
@@ -189,6 +213,9 @@ def main():
         "failure.wav": phrase([659.25, 587.33, 523.25, 440.0], 0.2),
         "wind.wav": wind(),
         "menu-music.wav": menu_music(),
+        "rumble.wav": rumble(),
+        "brake-engage.wav": brake(0.4, 7, 0.8),
+        "brake-release.wav": brake(0.3, 8, 0.0),
     }
     for name, samples in sounds.items():
         write(os.path.join(folder, name), samples)

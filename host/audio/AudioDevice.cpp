@@ -3,8 +3,12 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <vector>
 
 #include "host/audio/AudioClip.h"
@@ -20,6 +24,7 @@ struct DeviceState {
     ALCcontext* context = nullptr;
     std::array<ALuint, kVoices> sources{};
     std::array<bool, kVoices> busy{};
+    std::array<bool, kVoices> heldByPauseAll{};
     bool triedAndFailed = false;
 };
 
@@ -38,17 +43,48 @@ void ToAl(Vector3 v, ALfloat out[3]) {
     out[2] = -v.z;
 }
 
+// ALSA and OpenAL Soft's back ends report every probe they make on stderr (a machine without a sound
+// card prints a screenful); the player needs one line at most, which Open logs itself.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ < 0) return;
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
 }  // namespace
 
 bool AudioDevice::Open() {
     DeviceState& d = D();
     if (d.context) return true;
     if (d.triedAndFailed) return false;
-    d.device = alcOpenDevice(nullptr);
-    if (d.device) d.context = alcCreateContext(d.device, nullptr);
-    if (!d.context || !alcMakeContextCurrent(d.context)) {
-        if (d.context) alcDestroyContext(d.context);
-        if (d.device) alcCloseDevice(d.device);
+    bool ok = false;
+    {
+        QuietStderr quiet;
+        d.device = alcOpenDevice(nullptr);
+        if (d.device) d.context = alcCreateContext(d.device, nullptr);
+        ok = d.context && alcMakeContextCurrent(d.context);
+        if (!ok) {
+            if (d.context) alcDestroyContext(d.context);
+            if (d.device) alcCloseDevice(d.device);
+        }
+    }
+    if (!ok) {
         d = DeviceState{};
         d.triedAndFailed = true;
         Log::Warning("No audio device: sound stays silent");
@@ -66,6 +102,7 @@ void AudioDevice::Close() {
     if (!d.context) return;
     for (ALuint s : d.sources) alSourceStop(s);
     alDeleteSources(kVoices, d.sources.data());
+    QuietStderr quiet;
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(d.context);
     alcCloseDevice(d.device);
@@ -122,6 +159,22 @@ void AudioDevice::StartVoice(int voice, const AudioClip& clip, bool loop, float 
 
 void AudioDevice::StopVoice(int voice) {
     if (Valid(voice)) alSourceStop(Source(voice));
+}
+
+void AudioDevice::PauseAll(bool paused) {
+    DeviceState& d = D();
+    if (!d.context) return;
+    for (size_t i = 0; i < d.sources.size(); ++i) {
+        ALint state = 0;
+        alGetSourcei(d.sources[i], AL_SOURCE_STATE, &state);
+        if (paused && state == AL_PLAYING) {
+            alSourcePause(d.sources[i]);
+            d.heldByPauseAll[i] = true;
+        } else if (!paused && d.heldByPauseAll[i]) {
+            if (state == AL_PAUSED) alSourcePlay(d.sources[i]);
+            d.heldByPauseAll[i] = false;
+        }
+    }
 }
 
 void AudioDevice::PauseVoice(int voice, bool paused) {

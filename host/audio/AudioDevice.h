@@ -23,6 +23,8 @@ public:
     static void StartVoice(int voice, const AudioClip& clip, bool loop, float offsetSeconds);
     static void StopVoice(int voice);
     static void PauseVoice(int voice, bool paused);
+    // Holds every sounding voice where it is (a paused game) and later lets exactly those go on.
+    static void PauseAll(bool paused);
     // Gain already includes the distance roll-off; the device only pans a positional voice.
     static void UpdateVoice(int voice, float gain, float pitch, bool positional, Vector3 position, Vector3 velocity);
     static void SetListener(Vector3 position, Quaternion rotation, Vector3 velocity);

@@ -1,9 +1,11 @@
 #include "host/input/Input.h"
 
+#include <SDL.h>
 #include <yaml-cpp/yaml.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <list>
 #include <map>
@@ -14,16 +16,22 @@
 #include "host/input/InputTimeline.h"
 #include "host/runtime/HostState.h"
 #include "host/runtime/Log.h"
+#include "host/runtime/Runtime.h"
 
 namespace engine {
 namespace {
 
 struct AxisBinding {
-    std::vector<std::string> positive, negative;  // keys
+    std::vector<std::string> positive, negative;  // keys, by SDL's names
     std::string gamepadAxis;
     std::string mouseAxis;  // "x", "y", "wheel" or empty
     float sensitivity = 3, gravity = 3, dead = 0.001f;
     bool snap = true, invert = false;
+    // A lever holds its position: it starts at `start`, keys move it, nothing pulls it back.
+    bool lever = false;
+    float start = -1;
+    float gamepadRate = 0;  // > 0: the gamepad axis moves the lever at this rate per unit deflection
+    float lastPad = std::nanf("");  // the gamepad value the lever last followed
 };
 
 struct ButtonBinding {
@@ -34,6 +42,7 @@ struct State {
     bool bindingsLoaded = false;
     std::map<std::string, AxisBinding> axes;
     std::map<std::string, ButtonBinding> buttons;
+    std::vector<std::pair<std::string, bool>> order;  // binding names as the file lists them; true for axes
     std::map<std::string, float> smoothed;
     std::map<std::string, float> scripted;
     struct KeyState {
@@ -49,6 +58,8 @@ struct State {
     };
     std::map<std::string, ButtonState> buttonStates;
     std::set<std::string> warned;
+    // Key names as asked for, to SDL's own spelling ("w" -> "W"), so lookups agree with the window.
+    std::map<std::string, std::string, std::less<>> canonicalKeys;
     std::list<OnScreenStick> sticks;  // a list keeps stick addresses stable
     std::vector<Touch> touches;
     Vector2 mouse;
@@ -65,6 +76,38 @@ State& S() {
     return s;
 }
 [[maybe_unused]] const bool stateRegistered = HostState::RegisterState(&S);
+
+// SDL's name of a key, or empty when SDL knows no key of that name. Case and SDL's aliases are
+// accepted on the way in ("w", "pageup"); "page up" is not a name SDL knows.
+std::string SdlKeyName(const std::string& name) {
+    SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
+    if (key == SDLK_UNKNOWN) return {};
+    const char* canonical = SDL_GetKeyName(key);
+    return canonical && *canonical ? canonical : std::string{};
+}
+
+const std::string& CanonicalKey(const std::string& name) {
+    auto& cache = S().canonicalKeys;
+    if (auto it = cache.find(name); it != cache.end()) return it->second;
+    std::string sdl = SdlKeyName(name);
+    return cache.emplace(name, sdl.empty() ? name : sdl).first->second;
+}
+
+// The SDL key name closest to an unknown one, ignoring case, spaces and dashes; empty when none is.
+std::string SuggestKey(const std::string& name) {
+    auto squash = [](const std::string& s) {
+        std::string out;
+        for (char c : s)
+            if (c != ' ' && c != '-' && c != '_') out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return out;
+    };
+    const std::string wanted = squash(name);
+    for (int i = 0; i < SDL_NUM_SCANCODES; ++i) {
+        const char* n = SDL_GetScancodeName(static_cast<SDL_Scancode>(i));
+        if (n && *n && squash(n) == wanted) return n;
+    }
+    return {};
+}
 
 void EnsureBindings() {
     State& s = S();
@@ -107,14 +150,11 @@ void WarnUnknown(const std::string& kind, const std::string& name) {
     if (s.warned.insert(kind + name).second) Log::Warning("Input " + kind + " '" + name + "' is not bound in input.yaml");
 }
 
-std::vector<std::string> Strings(const YAML::Node& n) {
-    std::vector<std::string> out;
-    if (!n) return out;
-    if (n.IsScalar()) out.push_back(n.Scalar());
-    else if (n.IsSequence())
-        for (const auto& e : n) out.push_back(e.Scalar());
-    return out;
-}
+// A new or reloaded scene starts cold and dark: closed throttle, collective down.
+[[maybe_unused]] const bool leversReturn = [] {
+    Runtime::AddSceneLoadedHook([](Scene&) { Input::ReturnLevers(); });
+    return true;
+}();
 
 }  // namespace
 
@@ -129,58 +169,188 @@ bool Input::LoadBindings(const std::string& fullPath, std::vector<std::string>* 
     YAML::Node doc;
     try {
         doc = YAML::LoadFile(fullPath);
+    } catch (const YAML::BadFile&) {
+        if (problems) problems->push_back(fullPath + ":0:0: cannot open file");
+        return false;
     } catch (const YAML::Exception& e) {
         if (problems)
             problems->push_back(fullPath + ":" + std::to_string(e.mark.line + 1) + ":" +
                                 std::to_string(e.mark.column + 1) + ": " + e.msg);
         return false;
     }
-    size_t before = problems ? problems->size() : 0;
+    bool clean = true;
+    auto fail = [&](const YAML::Node& n, const std::string& msg) {
+        clean = false;
+        report(n, msg);
+    };
     s.axes.clear();
     s.buttons.clear();
+    s.order.clear();
     static const std::set<std::string> axisKeys = {"positive", "negative", "gamepadAxis", "mouseAxis", "sensitivity",
-                                                   "gravity",  "dead",     "snap",        "invert"};
+                                                   "gravity",  "dead",     "snap",        "invert",    "lever",
+                                                   "start",    "gamepadRate"};
     static const std::set<std::string> buttonKeys = {"keys", "gamepad", "mouse"};
+    // Key lists: each name must be one SDL reports, stored in SDL's spelling.
+    auto keyList = [&](const YAML::Node& n) {
+        std::vector<std::string> out;
+        if (!n) return out;
+        if (!n.IsScalar() && !n.IsSequence()) {
+            fail(n, "expected a key name or a list of key names");
+            return out;
+        }
+        std::vector<YAML::Node> items;
+        if (n.IsScalar()) items.push_back(n);
+        else
+            for (const auto& e : n) items.push_back(e);
+        for (const YAML::Node& e : items) {
+            std::string sdl = e.IsScalar() ? SdlKeyName(e.Scalar()) : std::string{};
+            if (sdl.empty()) {
+                std::string hint = e.IsScalar() ? SuggestKey(e.Scalar()) : std::string{};
+                fail(e, "unknown key '" + (e.IsScalar() ? e.Scalar() : std::string{"?"}) + "'" +
+                            (hint.empty() ? " (key names are SDL's: W, Left Shift, PageUp, F1, Space ...)"
+                                          : "; did you mean '" + hint + "'?"));
+                continue;
+            }
+            out.push_back(sdl);
+        }
+        return out;
+    };
+    // Other name lists: each entry checked, the error at the entry itself.
+    auto nameList = [&](const YAML::Node& n, bool (*valid)(const std::string&), const char* what, const char* known) {
+        std::vector<std::string> out;
+        if (!n) return out;
+        std::vector<YAML::Node> items;
+        if (n.IsScalar()) items.push_back(n);
+        else if (n.IsSequence())
+            for (const auto& e : n) items.push_back(e);
+        else fail(n, std::string("expected a ") + what + " name or a list of them");
+        for (const YAML::Node& e : items) {
+            if (!e.IsScalar() || !valid(e.Scalar())) {
+                fail(e, std::string("unknown ") + what + " '" + (e.IsScalar() ? e.Scalar() : "?") + "'" + known);
+                continue;
+            }
+            out.push_back(e.Scalar());
+        }
+        return out;
+    };
+    auto number = [&](const YAML::Node& n, float lo, float hi, float& into) {
+        if (!n) return;
+        float v = 0;
+        if (!n.IsScalar() || !YAML::convert<float>::decode(n, v) || !std::isfinite(v) || v < lo || v > hi) {
+            char range[64];
+            std::snprintf(range, sizeof range, "expected a number from %g to %g", lo, hi);
+            fail(n, range);
+            return;
+        }
+        into = v;
+    };
+    auto flag = [&](const YAML::Node& n, bool& into) {
+        if (n && (!n.IsScalar() || !YAML::convert<bool>::decode(n, into))) fail(n, "expected true or false");
+    };
     const YAML::Node axes = doc["axes"];
     const YAML::Node buttons = doc["buttons"];
-    for (auto it = axes.begin(); axes && it != axes.end(); ++it) {
+    if (!doc.IsMap() || (!axes && !buttons)) fail(doc, "expected 'axes:' and 'buttons:' maps of input bindings");
+    if (axes && !axes.IsMap()) fail(axes, "expected a map of axis names to their bindings");
+    if (buttons && !buttons.IsMap()) fail(buttons, "expected a map of button names to their bindings");
+    for (auto it = axes.begin(); axes && axes.IsMap() && it != axes.end(); ++it) {
         AxisBinding a;
         const YAML::Node b = it->second;
-        for (auto f = b.begin(); f != b.end(); ++f)
-            if (!axisKeys.count(f->first.Scalar())) report(f->first, "unknown axis setting '" + f->first.Scalar() + "'");
-        try {
-            a.positive = Strings(b["positive"]);
-            a.negative = Strings(b["negative"]);
-            if (b["gamepadAxis"]) a.gamepadAxis = b["gamepadAxis"].Scalar();
-            if (b["mouseAxis"]) {
-                a.mouseAxis = b["mouseAxis"].Scalar();
-                if (a.mouseAxis != "x" && a.mouseAxis != "y" && a.mouseAxis != "wheel")
-                    report(b["mouseAxis"], "mouseAxis must be x, y or wheel");
-            }
-            if (b["sensitivity"]) a.sensitivity = b["sensitivity"].as<float>();
-            if (b["gravity"]) a.gravity = b["gravity"].as<float>();
-            if (b["dead"]) a.dead = b["dead"].as<float>();
-            if (b["snap"]) a.snap = b["snap"].as<bool>();
-            if (b["invert"]) a.invert = b["invert"].as<bool>();
-        } catch (const YAML::Exception& e) {
-            report(b, "bad value in axis '" + it->first.Scalar() + "': " + e.msg);
+        const std::string name = it->first.Scalar();
+        if (!b.IsMap()) {
+            fail(b, "axis '" + name + "' needs a map of settings");
+            continue;
         }
-        s.axes[it->first.Scalar()] = a;
-        s.smoothed[it->first.Scalar()] = 0.0f;
+        for (auto f = b.begin(); f != b.end(); ++f)
+            if (!axisKeys.count(f->first.Scalar())) fail(f->first, "unknown axis setting '" + f->first.Scalar() + "'");
+        a.positive = keyList(b["positive"]);
+        a.negative = keyList(b["negative"]);
+        if (const YAML::Node g = b["gamepadAxis"]) {
+            a.gamepadAxis = g.Scalar();
+            if (SDL_GameControllerGetAxisFromString(a.gamepadAxis.c_str()) == SDL_CONTROLLER_AXIS_INVALID)
+                fail(g, "unknown gamepad axis '" + a.gamepadAxis +
+                            "' (leftx, lefty, rightx, righty, lefttrigger, righttrigger)");
+        }
+        if (const YAML::Node m = b["mouseAxis"]) {
+            a.mouseAxis = m.Scalar();
+            if (a.mouseAxis != "x" && a.mouseAxis != "y" && a.mouseAxis != "wheel")
+                fail(m, "mouseAxis must be x, y or wheel");
+        }
+        number(b["sensitivity"], 0, 1000, a.sensitivity);
+        number(b["gravity"], 0, 1000, a.gravity);
+        number(b["dead"], 0, 0.99f, a.dead);
+        flag(b["snap"], a.snap);
+        flag(b["invert"], a.invert);
+        flag(b["lever"], a.lever);
+        number(b["start"], -1, 1, a.start);
+        number(b["gamepadRate"], 0, 1000, a.gamepadRate);
+        if (a.lever) {
+            for (const char* k : {"snap", "gravity", "mouseAxis"})
+                if (b[k]) fail(b[k], std::string("a lever holds its position: '") + k + "' does not apply");
+        } else {
+            for (const char* k : {"start", "gamepadRate"})
+                if (b[k]) fail(b[k], std::string("'") + k + "' applies to levers only (lever: true)");
+        }
+        s.axes[name] = a;
+        s.smoothed[name] = a.lever ? a.start : 0.0f;
+        s.order.push_back({name, true});
     }
-    for (auto it = buttons.begin(); buttons && it != buttons.end(); ++it) {
+    for (auto it = buttons.begin(); buttons && buttons.IsMap() && it != buttons.end(); ++it) {
         ButtonBinding bb;
         const YAML::Node b = it->second;
+        const std::string name = it->first.Scalar();
+        if (!b.IsMap()) {
+            fail(b, "button '" + name + "' needs a map of settings");
+            continue;
+        }
         for (auto f = b.begin(); f != b.end(); ++f)
             if (!buttonKeys.count(f->first.Scalar()))
-                report(f->first, "unknown button setting '" + f->first.Scalar() + "'");
-        bb.keys = Strings(b["keys"]);
-        bb.gamepad = Strings(b["gamepad"]);
-        bb.mouse = Strings(b["mouse"]);
-        s.buttons[it->first.Scalar()] = bb;
-        s.buttonStates[it->first.Scalar()];
+                fail(f->first, "unknown button setting '" + f->first.Scalar() + "'");
+        bb.keys = keyList(b["keys"]);
+        bb.gamepad = nameList(b["gamepad"], [](const std::string& g) {
+            return SDL_GameControllerGetButtonFromString(g.c_str()) != SDL_CONTROLLER_BUTTON_INVALID;
+        }, "gamepad button", " (a, b, x, y, start, back, leftshoulder ...)");
+        bb.mouse = nameList(b["mouse"], [](const std::string& m) { return m == "left" || m == "right" || m == "middle"; },
+                            "mouse button", " (left, right, middle)");
+        s.buttons[name] = bb;
+        s.buttonStates[name];
+        s.order.push_back({name, false});
     }
-    return !problems || problems->size() == before;
+    return clean;
+}
+
+std::vector<BindingDescription> Input::Bindings() {
+    EnsureBindings();
+    State& s = S();
+    std::vector<BindingDescription> out;
+    for (const auto& [name, isAxis] : s.order) {
+        BindingDescription d;
+        d.name = name;
+        d.axis = isAxis;
+        if (isAxis) {
+            const AxisBinding& a = s.axes[name];
+            d.positiveKeys = a.positive;
+            d.negativeKeys = a.negative;
+            if (!a.gamepadAxis.empty()) d.gamepad.push_back(a.gamepadAxis);
+            d.mouse = a.mouseAxis;
+            d.lever = a.lever;
+        } else {
+            const ButtonBinding& b = s.buttons[name];
+            d.positiveKeys = b.keys;
+            d.gamepad = b.gamepad;
+            for (const std::string& m : b.mouse) d.mouse += (d.mouse.empty() ? "" : ", ") + m;
+        }
+        out.push_back(std::move(d));
+    }
+    return out;
+}
+
+void Input::ReturnLevers() {
+    State& s = S();
+    for (auto& [name, a] : s.axes) {
+        if (!a.lever) continue;
+        s.smoothed[name] = a.start;
+        a.lastPad = std::nanf("");
+    }
 }
 
 bool Input::IsAxisBound(const std::string& axis) {
@@ -195,14 +365,34 @@ bool Input::IsButtonBound(const std::string& button) {
 
 // Keyboard direction of an axis: -1, 0 or 1.
 static float KeyTarget(const AxisBinding& b) {
-    float v = (AnyKey(b.positive) ? 1.0f : 0.0f) - (AnyKey(b.negative) ? 1.0f : 0.0f);
-    return b.invert ? -v : v;
+    return (AnyKey(b.positive) ? 1.0f : 0.0f) - (AnyKey(b.negative) ? 1.0f : 0.0f);
 }
 
 static float PadValue(const AxisBinding& b) {
     auto p = S().padAxes.find(b.gamepadAxis);
     if (p == S().padAxes.end() || std::fabs(p->second) < b.dead) return 0.0f;
     return b.invert ? -p->second : p->second;
+}
+
+// A lever moves at `sensitivity` per second while a key is held and stays where it is left. A gamepad
+// axis with `gamepadRate` moves it at that rate times its deflection (a spring-centred stick); without,
+// the axis's travel maps onto the lever's (a trigger's 0..1 onto -1..1) and the lever follows it
+// whenever the axis moves, so keys and a resting trigger do not fight.
+static void MoveLever(AxisBinding& b, float& v, float keyDirection, float dt) {
+    v += keyDirection * b.sensitivity * dt;
+    auto p = S().padAxes.find(b.gamepadAxis);
+    if (!b.gamepadAxis.empty() && p != S().padAxes.end()) {
+        const float raw = p->second;
+        if (b.gamepadRate > 0) {
+            if (std::fabs(raw) >= b.dead) v += (b.invert ? -raw : raw) * b.gamepadRate * dt;
+        } else if (!(raw == b.lastPad)) {
+            const bool trigger = b.gamepadAxis.find("trigger") != std::string::npos;
+            const float travel = trigger ? raw * 2 - 1 : raw;
+            v = b.invert ? -travel : travel;
+            b.lastPad = raw;
+        }
+    }
+    v = std::clamp(v, -1.0f, 1.0f);
 }
 
 // A scripted value wins; otherwise the stronger of keyboard (raw or smoothed) and gamepad.
@@ -215,6 +405,7 @@ static float ReadAxis(const std::string& axis, bool raw) {
         WarnUnknown("axis", axis);
         return 0;
     }
+    if (b->second.lever) return s.smoothed[axis];
     if (!b->second.mouseAxis.empty()) {
         const std::string& m = b->second.mouseAxis;
         float v = m == "x" ? s.mouseMotion.x : (m == "y" ? s.mouseMotion.y : s.wheel);
@@ -255,12 +446,12 @@ bool Input::GetButtonUp(const std::string& button) {
 }
 
 bool Input::GetKey(const std::string& key) {
-    auto it = S().keys.find(key);
+    auto it = S().keys.find(CanonicalKey(key));
     return it != S().keys.end() && it->second.down;
 }
 
 bool Input::GetKeyDown(const std::string& key) {
-    auto it = S().keys.find(key);
+    auto it = S().keys.find(CanonicalKey(key));
     return it != S().keys.end() && it->second.down && !it->second.prev;
 }
 int Input::touchCount() { return static_cast<int>(S().touches.size()); }
@@ -302,7 +493,7 @@ void Input::SetTimeline(const InputTimeline* timeline) {
     S().firstFrame = true;
 }
 
-void Input::FeedKey(const std::string& key, bool down) { S().keys[key].down = down; }
+void Input::FeedKey(const std::string& key, bool down) { S().keys[CanonicalKey(key)].down = down; }
 void Input::FeedGamepadAxis(const std::string& axis, float value) { S().padAxes[axis] = value; }
 void Input::FeedGamepadButton(const std::string& button, bool down) { S().pad[button] = down; }
 void Input::FeedMouse(Vector2 position, int button, bool down) {
@@ -331,6 +522,10 @@ void Input::NewFrame(double time, float realSeconds) {
     for (auto& [name, b] : s.axes) {
         float target = KeyTarget(b);
         float& v = s.smoothed[name];
+        if (b.lever) {
+            MoveLever(b, v, target, dt);
+            continue;
+        }
         if (target != 0) {
             if (b.snap && v * target < 0) v = 0;
             v = std::clamp(v + target * b.sensitivity * dt, -1.0f, 1.0f);
@@ -344,6 +539,10 @@ void Input::NewFrame(double time, float realSeconds) {
         b.prev = b.held;
         b.held = ButtonRaw(name, time);
     }
+}
+
+void Input::FixedStep(double time) {
+    if (const InputTimeline* timeline = S().timeline) timeline->ApplyAxes(time);
 }
 
 void Input::EndFrame() {
@@ -436,6 +635,11 @@ void InputTimeline::Apply(double previous, double now, bool first) const {
         if (ev.kind == InputEvent::Kind::Button && (first ? true : ev.time > previous + eps))
             Input::PressButton(ev.name, ev.hold);
     }
+    ApplyAxes(now);
+}
+
+void InputTimeline::ApplyAxes(double now) const {
+    constexpr double eps = 1e-9;
     for (const Track& track : tracks_) {
         // The track's last event at or before now.
         auto it = std::upper_bound(track.events.begin(), track.events.end(), now + eps,

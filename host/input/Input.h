@@ -3,10 +3,30 @@
 // feed raw state through the Feed* calls, and a scripted timeline can set axes and press buttons for
 // headless runs. Values are read per frame: GetButtonDown is true in the one frame a button went down.
 //
+// Keys are named as SDL names them ("W", "Left Shift", "PageUp", "F1", "Space", "]"); the bindings file
+// is checked when it loads, and an unknown key, gamepad or mouse name is an error naming file and line.
+// Lookups by key name accept any spelling SDL resolves to the same key ("w" is "W").
+//
 // Keyboard axes move towards their target at `sensitivity` units per second and fall back to 0 at
 // `gravity` units per second (with `snap`, reversing jumps through 0); gamepad axes read directly with
 // a dead zone. Mouse axes (`mouseAxis: x | y | wheel`) read the frame's motion times `sensitivity`,
-// unclamped. A scripted value, once set, wins over the devices for that axis.
+// unclamped. `invert` flips the device axis (gamepad, mouse); keys name their directions themselves.
+//
+// A lever axis (`lever: true`, for throttle and collective) holds its position: it starts at `start`
+// (default -1, the closed end), keys move it at `sensitivity` per second and nothing pulls it back.
+// A gamepad trigger's travel maps onto the lever's (released is -1) and the lever follows the trigger
+// whenever it moves; with `gamepadRate`, a spring-centred stick moves the lever at that rate times its
+// deflection instead. Every scene load puts the levers back to `start`.
+//
+// A scripted value, once set, wins over the devices for that axis.
+//
+//   axes:
+//     Throttle:   {positive: [PageUp], negative: [PageDown], gamepadAxis: righttrigger, lever: true, sensitivity: 0.5}
+//     Collective: {positive: [Left Shift], negative: [Left Ctrl], gamepadAxis: lefty, invert: true, lever: true,
+//                  gamepadRate: 0.5, sensitivity: 0.5}
+//     Roll:       {positive: [D, Right], negative: [A, Left], gamepadAxis: rightx, sensitivity: 2, gravity: 2}
+//   buttons:
+//     Start Engine: {keys: [F1], gamepad: [start]}
 #include <string>
 #include <vector>
 
@@ -16,6 +36,15 @@
 namespace engine {
 
 class InputTimeline;
+
+// One binding as the bindings file lists it, for key-hint panels. Buttons list their keys in
+// `positiveKeys`.
+struct BindingDescription {
+    std::string name;
+    bool axis = false, lever = false;
+    std::vector<std::string> positiveKeys, negativeKeys, gamepad;
+    std::string mouse;
+};
 
 struct Touch {
     int fingerId = 0;
@@ -37,8 +66,8 @@ public:
     static bool GetButton(const std::string& button);
     static bool GetButtonDown(const std::string& button);
     static bool GetButtonUp(const std::string& button);
-    // Keys by name: "a".."z", "0".."9", "space", "return", "escape", "up", "down", "left", "right",
-    // "left shift", "page up", "f1" ...
+    // Keys by SDL's name, in any case: "A".."Z", "0".."9", "Space", "Return", "Escape", "Up",
+    // "Left Shift", "PageUp", "F1" ...
     static bool GetKey(const std::string& key);
     static bool GetKeyDown(const std::string& key);
     static int touchCount();
@@ -55,6 +84,10 @@ public:
     static bool LoadBindings(const std::string& fullPath, std::vector<std::string>* problems = nullptr);
     static bool IsAxisBound(const std::string& axis);
     static bool IsButtonBound(const std::string& button);
+    // The loaded bindings in the file's order.
+    static std::vector<BindingDescription> Bindings();
+    // Every lever back to its start (closed throttle, lowered collective).
+    static void ReturnLevers();
 
     // Scripted input (tests and headless runs).
     static void SetAxis(const std::string& axis, float value);
@@ -74,6 +107,11 @@ public:
 
     // Runtime hooks: a frame starting at game time `time` after `realSeconds` of wall time, and its end.
     static void NewFrame(double time, float realSeconds);
+    // Before each fixed step, at that step's game time: a scripted timeline's axes and sticks are set to their
+    // values at that time, so a fixed step reads the controls of its own time whatever the frame rate (with
+    // several steps in one frame, each gets its own; a high frame rate never leads the flight by a step).
+    // Presses and device state stay per frame.
+    static void FixedStep(double time);
     static void EndFrame();
     // Back to no state and no bindings (a new runtime in tests).
     static void Reset();

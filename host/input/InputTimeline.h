@@ -38,6 +38,8 @@ public:
     // Applies what is due at game time `now`: axis values (ramps included) and sticks as of now, and the
     // presses whose time lies in [previous, now].
     void Apply(double previous, double now, bool first) const;
+    // Only the axis values and sticks as of `now` (the runtime's per-fixed-step sampling).
+    void ApplyAxes(double now) const;
     double endTime() const;
     // Moves every event `seconds` later (a timeline started part way through a run).
     void Shift(double seconds);

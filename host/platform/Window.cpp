@@ -8,7 +8,7 @@
 #include <imgui_impl_sdl.h>
 
 #include <algorithm>
-#include <cctype>
+#include <cstdlib>
 #include <vector>
 
 #include "host/input/Input.h"
@@ -16,6 +16,7 @@
 #include "host/render/ImageFile.h"
 #include "host/render/Renderer.h"
 #include "host/runtime/Log.h"
+#include "host/ui/PlayOverlay.h"
 #include "host/ui/UiInput.h"
 #include "host/ui/UiRenderer.h"
 
@@ -34,12 +35,6 @@ struct WindowState {
 WindowState& W() {
     static WindowState w;
     return w;
-}
-
-std::string Lower(const char* s) {
-    std::string out = s ? s : "";
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
 }
 
 // Window points to drawable pixels, origin moved to the bottom left.
@@ -116,7 +111,10 @@ void Handle(const SDL_Event& e, bool& open) {
                 SDL_SetWindowFullscreen(w.window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
                 ReportSize();
             }
-            Input::FeedKey(Lower(SDL_GetKeyName(e.key.keysym.sym)), down);
+            const char* name = SDL_GetKeyName(e.key.keysym.sym);
+            // Pause and the key panel take their keys before the game sees them.
+            if (down && !e.key.repeat && PlayOverlay::KeyPressed(name)) break;
+            Input::FeedKey(name, down);
             break;
         }
         case SDL_MOUSEMOTION:
@@ -161,13 +159,33 @@ void Handle(const SDL_Event& e, bool& open) {
 
 }  // namespace
 
+std::string Window::NoDisplayReason() {
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    if (set("SDL_VIDEODRIVER") || set("DISPLAY") || set("WAYLAND_DISPLAY")) return {};
+    return "DISPLAY and WAYLAND_DISPLAY are not set";
+}
+
 bool Window::Open(const WindowOptions& options) {
     WindowState& w = W();
     if (w.window) return true;
+    if (std::string why = NoDisplayReason(); !why.empty()) {
+        Log::Error("Cannot open a window: no display (" + why + ")");
+        return false;
+    }
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
         Log::Error(std::string("Cannot open a window: ") + SDL_GetError());
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string driverName = driver ? driver : "";
+    if ((driverName == "offscreen" || driverName == "dummy" || driverName.empty()) && !std::getenv("SDL_VIDEODRIVER")) {
+        Log::Error("Cannot open a window: no display (SDL found only its '" + driverName + "' video driver)");
+        SDL_Quit();
         return false;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -259,6 +277,7 @@ void Window::Draw() {
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     UiRenderer::Paint(static_cast<float>(dw), static_cast<float>(dh));
+    PlayOverlay::Paint(static_cast<float>(dw), static_cast<float>(dh));
     ImGui::Render();
     glViewport(0, 0, dw, dh);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

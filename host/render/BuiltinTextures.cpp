@@ -87,6 +87,17 @@ bool BuiltinTextures::Make(const std::string& name, Image& out) {
                 c[0] = c[1] = c[2] = 0.95f;
             }
         });
+    } else if (name == "builtin/rotordisc") {
+        // A spinning rotor seen as a whole: faint near the hub, denser towards the tips where the blades
+        // sweep most, a darker tip ring, fine streaks of the blade passages; nothing outside the disc.
+        Fill(out, 256, [](float u, float v, float* c) {
+            float dx = u - 0.5f, dy = v - 0.5f, r = std::sqrt(dx * dx + dy * dy) * 2;
+            float streaks = 0.85f + 0.15f * std::sin(r * 90.0f);
+            float a = r > 1.0f ? 0.0f : (0.35f + 0.45f * r * r) * streaks;
+            if (r > 0.95f && r <= 1.0f) a = 0.9f;
+            a *= std::clamp((1.0f - r) * 60.0f, 0.0f, 1.0f) * std::clamp((r - 0.04f) * 20.0f, 0.0f, 1.0f);
+            c[3] = a;
+        });
     } else if (name == "builtin/puff") {
         Fill(out, 64, [](float u, float v, float* c) {
             float dx = u - 0.5f, dy = v - 0.5f, r = std::sqrt(dx * dx + dy * dy) * 2;

@@ -1,6 +1,7 @@
 #pragma once
 // Textures the engine draws itself, named "builtin/...": checker, grass, asphalt, concrete, helipad
-// (a yellow circle and H on dark concrete), puff (a soft white disc for particles) and white.
+// (a yellow circle and H on dark concrete), puff (a soft white disc for particles), rotordisc (a white
+// disc whose alpha draws a rotor's blur: put it on a Plane under a translucent material) and white.
 #include <string>
 
 #include "host/render/ImageFile.h"

@@ -11,6 +11,7 @@ void Material::Reflect(TypeBuilder<Material>& t) {
     t.Field("mainTextureOffset", &Material::mainTextureOffset);
     t.Field("mainTextureScale", &Material::mainTextureScale);
     t.Field("smoothness", &Material::smoothness);
+    t.Field("opacity", &Material::opacity);
 }
 
 void Material::SetColor(std::string_view property, Color c) {

@@ -13,6 +13,8 @@ void RenderSettings::Reflect(TypeBuilder<RenderSettings>& t) {
     t.Field("fog", &RenderSettings::fog);
     t.Field("fogColor", &RenderSettings::fogColor);
     t.Field("fogDensity", &RenderSettings::fogDensity);
+    t.Field("distantGroundColor", &RenderSettings::distantGroundColor);
+    t.Field("groundLevel", &RenderSettings::groundLevel);
 }
 
 VANTOR_REGISTER_COMPONENT(RenderSettings)

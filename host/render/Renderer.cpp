@@ -252,12 +252,16 @@ void EnsureShadowMap(int size) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    // Made in the middle of a frame: the frame's target (the multisampled buffer) stays bound after,
+    // or the first frame's scene would be drawn where the final blit overwrites it.
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     glGenFramebuffers(1, &s.shadowFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, s.shadowFbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, s.shadowMap, 0);
     glDrawBuffer(GL_NONE);
     glReadBuffer(GL_NONE);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
 }
 
 // The multisampled target of the scene; false when multisampling is off or unavailable.
@@ -350,7 +354,12 @@ void DrawCamera(Camera& cam, int width, int height, const Sun& sun, const Qualit
             glUniform3f(s.sky["uCameraPosition"], eye.x, eye.y, eye.z);
             SetColor3(s.sky["uSkyColor"], env.skyColor);
             SetColor3(s.sky["uHorizonColor"], env.horizonColor);
-            SetColor3(s.sky["uGroundColor"], env.groundColor);
+            SetColor3(s.sky["uDistantGround"], env.distantGroundColor);
+            SetColor3(s.sky["uSkyAmbient"], env.skyColor, env.ambientIntensity * 1.4f);
+            glUniform1f(s.sky["uGroundLevel"], env.groundLevel);
+            SetColor3(s.sky["uFogColor"], env.fog ? env.fogColor : env.horizonColor);
+            glUniform1f(s.sky["uFogDensity"], env.fog ? env.fogDensity : 0.0f);
+            glUniform1f(s.sky["uFarFade"], farPlane);
             glUniform3f(s.sky["uSunDirection"], sun.toSun.x, sun.toSun.y, sun.toSun.z);
             SetColor3(s.sky["uSunColor"], sun.color);
             glBindVertexArray(s.skyVao);
@@ -449,7 +458,8 @@ void DrawCamera(Camera& cam, int width, int height, const Sun& sun, const Qualit
         glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
         glUniformMatrix3fv(p["uNormalMatrix"], 1, GL_FALSE, glm::value_ptr(normal));
         const Material& m = r.material;
-        Color c{m.color.r * g->baseColor.r, m.color.g * g->baseColor.g, m.color.b * g->baseColor.b, m.color.a * g->baseColor.a};
+        Color c{m.color.r * g->baseColor.r, m.color.g * g->baseColor.g, m.color.b * g->baseColor.b,
+                m.color.a * g->baseColor.a * std::clamp(m.opacity, 0.0f, 1.0f)};
         glUniform4f(p["uColor"], c.r, c.g, c.b, c.a);
         SetColor3(p["uEmission"], m.emission);
         glUniform2f(p["uTextureOffset"], m.mainTextureOffset.x, m.mainTextureOffset.y);

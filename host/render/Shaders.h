@@ -2,6 +2,18 @@
 // GLSL 3.30 sources of the renderer.
 namespace engine::shaders {
 
+// Slow brightness variation of tiled ground in world space, shared by the lit surfaces and the sky's
+// continuation of the ground so the two match where a ground mesh ends.
+#define VANTOR_GLSL_GROUND_NOISE \
+    "float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }\n" \
+    "float Noise(vec2 p) {\n" \
+    "    vec2 i = floor(p), f = fract(p);\n" \
+    "    f = f * f * (3.0 - 2.0 * f);\n" \
+    "    return mix(mix(Hash(i), Hash(i + vec2(1, 0)), f.x), mix(Hash(i + vec2(0, 1)), Hash(i + vec2(1, 1)), f.x), f.y);\n" \
+    "}\n" \
+    "float GroundVariation(vec2 xz) { return 0.84 + 0.32 * (0.6 * Noise(xz / 90.0) + 0.4 * Noise(xz / 23.0)); }\n"
+
+
 inline constexpr const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -65,8 +77,20 @@ float SunShadow(vec3 n) {
     return sum / 9.0;
 }
 
+)" VANTOR_GLSL_GROUND_NOISE R"(
 void main() {
-    vec4 albedo = uColor * texture(uTexture, vUv * uTextureScale + uTextureOffset);
+    vec2 uv = vUv * uTextureScale + uTextureOffset;
+    vec4 texel = texture(uTexture, uv);
+    // A texture repeated many times over a surface shows its tiling from afar: where a pixel spans a
+    // sizeable part of a tile, fade to the texture's mean colour, and let slow noise in world space
+    // vary the brightness of tiled surfaces so the far field is not one flat colour.
+    vec2 span = fwidth(uv);
+    float far = smoothstep(0.04, 0.3, max(span.x, span.y));
+    texel = mix(texel, textureLod(uTexture, vec2(0.5), 16.0), far);
+    if (max(uTextureScale.x, uTextureScale.y) > 4.0) {
+        texel.rgb *= GroundVariation(vWorld.xz);
+    }
+    vec4 albedo = uColor * texel;
     vec3 n = normalize(vNormal);
     vec3 v = normalize(uCameraPosition - vWorld);
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
@@ -124,15 +148,36 @@ uniform mat4 uInverseViewProjection;
 uniform vec3 uCameraPosition;
 uniform vec3 uSkyColor;
 uniform vec3 uHorizonColor;
-uniform vec3 uGroundColor;
+uniform vec3 uDistantGround;  // albedo, lit here as an upward-facing lit surface is
+uniform vec3 uSkyAmbient;
+uniform float uGroundLevel;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+uniform float uFarFade;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
+)" VANTOR_GLSL_GROUND_NOISE R"(
 void main() {
     vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
     vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
     float up = dir.y;
-    vec3 sky = up >= 0.0 ? mix(uHorizonColor, uSkyColor, pow(up, 0.45))
-                         : mix(uHorizonColor, uGroundColor, clamp(-up * 6.0, 0.0, 1.0));
+    vec3 sky;
+    if (up >= 0.0) {
+        // The haze at the horizon is the fog's colour, so the fogged ground meets it without a seam.
+        sky = mix(mix(uFogColor, uHorizonColor, smoothstep(0.0, 0.04, up)), uSkyColor, pow(up, 0.45));
+    } else {
+        // The ground plane continued: where the ray meets it, fogged as the lit surfaces are.
+        float height = max(uCameraPosition.y - uGroundLevel, 0.5);
+        float dist = height / max(-up, 1e-5);
+        float fog = 1.0 - exp(-pow(uFogDensity * dist, 2.0));
+        fog = max(fog, smoothstep(uFarFade * 0.6, uFarFade, dist));
+        // Lit as the lit shader lights an upward-facing surface of the default smoothness (0.2).
+        vec3 h = normalize(uSunDirection - dir);
+        float sunUp = max(uSunDirection.y, 0.0);
+        vec3 lit = uDistantGround * (uSkyAmbient + uSunColor * (sunUp + 0.2 * pow(max(h.y, 0.0), 32.0) * step(0.0, sunUp)));
+        lit *= GroundVariation(uCameraPosition.xz + dir.xz * dist);
+        sky = mix(lit, uFogColor, fog);
+    }
     float sun = max(dot(dir, uSunDirection), 0.0);
     sky += uSunColor * (pow(sun, 900.0) * 4.0 + pow(sun, 12.0) * 0.12);
     fragColor = vec4(sky, 1.0);

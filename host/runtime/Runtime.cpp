@@ -105,6 +105,7 @@ void Runtime::Frame(float realSeconds) {
     // A hair of slack so that frames of exactly one step never drift into zero or two steps.
     while (scene_ && step > 0 && accumulator_ >= step - 1e-9) {
         accumulator_ -= step;
+        Input::FixedStep(Time::fixedTime_);
         Time::inFixed_ = true;
         scene_->RunFixedUpdate(Time::fixedDeltaTime);
         RoutineScheduler::Instance().RunFixedUpdate();

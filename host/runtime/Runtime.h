@@ -1,6 +1,7 @@
 #pragma once
 // The loop. One frame, in order:
-//   input -> pending Start calls -> fixed steps (FixedUpdate, physics with its callbacks, fixed-step routines)
+//   input -> pending Start calls -> fixed steps (scripted input sampled at the step's time, FixedUpdate,
+//   physics with its callbacks, fixed-step routines)
 //   -> Update -> routines -> LateUpdate -> render -> end-of-frame routines -> deferred destroys
 //   -> preferences flush -> a requested scene load.
 // Fixed steps catch up with game time, at most maximumDeltaTime of it per frame.

@@ -67,3 +67,27 @@ TEST(SimCommand, UnloadableSceneExitsOne) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("unknown object key 'positon'"), std::string::npos) << r.out;
 }
+
+TEST(CheckCommand, InputBindingsAreCheckedByName) {
+    CommandRun shipped = Vantor("check " + Src("assets/input.yaml"));
+    EXPECT_EQ(shipped.status, 0) << shipped.out;
+    // The names a user would guess from a keyboard's legend, not the ones SDL reports.
+    std::string bad = ::testing::TempDir() + "bad-input.yaml";
+    std::ofstream(bad) << "axes:\n"
+                          "  Throttle: {positive: [page up], negative: [PageDown], lever: true}\n"
+                          "buttons:\n"
+                          "  Fire: {keys: [spacebar], gamepad: [trigger]}\n";
+    CommandRun r = Vantor("check " + bad);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("bad-input.yaml:2:25: unknown key 'page up'; did you mean 'PageUp'?"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("bad-input.yaml:4:17: unknown key 'spacebar'"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("bad-input.yaml:4:38: unknown gamepad button 'trigger'"), std::string::npos) << r.out;
+}
+
+TEST(PlayCommand, WithoutADisplaySaysSoAndFails) {
+    CommandRun r = vantortest::Shell("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" + std::string(VANTOR_BINARY) +
+                                     "' play --scene demo --frames 1");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("vantor play needs a display: DISPLAY and WAYLAND_DISPLAY are not set"), std::string::npos)
+        << r.out;
+}

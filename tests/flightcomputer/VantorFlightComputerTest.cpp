@@ -9,6 +9,7 @@
 #include "host/physics/Rigidbody.h"
 #include "host/runtime/Log.h"
 #include "host/runtime/Runtime.h"
+#include "host/runtime/Time.h"
 #include "rotor/VantorRotor.h"
 #include "tests/core/TestAircraft.h"
 
@@ -180,12 +181,27 @@ TEST_F(FlightComputerTest, AutonomousAndUncontrollableKeepTheLastCommands) {
     EXPECT_FLOAT_EQ(fc->processedPitch, 1.0f);
 }
 
-TEST_F(FlightComputerTest, TimeStepIsTheFrameTimeAtMostTheFixedStep) {
-    Start(FC::AugmentationType::Manual);
-    Frame(0.05f);
-    EXPECT_FLOAT_EQ(fc->timeStep, 0.02f);
-    Frame(0.01f);
-    EXPECT_FLOAT_EQ(fc->timeStep, 0.01f);
+// The laws run once per fixed step with the fixed step's time, whatever the frames: a loop integrates and
+// differentiates the same at 30 or 144 frames per second.
+TEST_F(FlightComputerTest, LawsRunOncePerFixedStepWithTheFixedStepsTime) {
+    fc->rollRateSolver.Ki = 1;
+    fc->m_roll_gain = {0, 1, 0};
+    Start(FC::AugmentationType::StabilityAugmentation);
+    module->rollRate = -0.5f;  // a steady roll rate: the integral grows by 0.5 x dt per step
+    struct Case {
+        float frame;
+        int frames;
+    } cases[] = {{1 / 30.0f, 30}, {1 / 144.0f, 144}, {0.05f, 20}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frame);
+        fc->rollRateSolver.Reset();
+        const long long before = Time::fixedStepCount();
+        for (int i = 0; i < c.frames; ++i) Frame(c.frame);
+        EXPECT_FLOAT_EQ(fc->timeStep, 0.02f);
+        const float steps = static_cast<float>(Time::fixedStepCount() - before);
+        EXPECT_NEAR(fc->rollRateSolver.integral, 0.01f * steps, 1e-4f);
+        EXPECT_NEAR(steps, 50, 1);  // one second of game time
+    }
 }
 
 TEST_F(FlightComputerTest, AttitudeIsSignedAndRounded) {
@@ -244,7 +260,7 @@ TEST_F(FlightComputerTest, StabilityAugmentationDampsPitchWithScheduledGains) {
     EXPECT_NEAR(fc->processedPitch, 1.1f, 1e-5f);
 }
 
-TEST_F(FlightComputerTest, StabilityAugmentationRollCarriesDriftCorrectionOnly) {
+TEST_F(FlightComputerTest, StabilityAugmentationRollAddsTheRollRateLoopAndTheDriftCorrection) {
     fc->m_roll_gain = {0.05f, 0, 0};
     fc->driftSolver.Kp = 0.5f;
     Start(FC::AugmentationType::StabilityAugmentation);
@@ -257,7 +273,7 @@ TEST_F(FlightComputerTest, StabilityAugmentationRollCarriesDriftCorrectionOnly) 
     fc->basePropellerInput = 0.25f;
     Frame();
     EXPECT_NEAR(fc->m_sas_roll, -0.2f, 1e-5f);
-    EXPECT_NEAR(fc->processedRoll, 0.2307f - 0.1f, kTolerance);
+    EXPECT_NEAR(fc->processedRoll, 0.2307f - 0.2f - 0.1f, kTolerance);
     EXPECT_NEAR(fc->processedYaw, -0.0886f, kTolerance);
     EXPECT_FLOAT_EQ(fc->yawRateError, -7.0f);
     EXPECT_FLOAT_EQ(fc->processedThrottle, 0.9f);

@@ -23,7 +23,7 @@ TEST(HostState, SwapsEveryModuleStateInAndOut) {
     EXPECT_EQ(Runtime::Current(), nullptr);
     EXPECT_EQ(Time::timeScale, 1.0f);
     EXPECT_FALSE(Prefs::HasKey("HostStateOuter"));
-    EXPECT_EQ(Input::GetAxisRaw("Throttle"), 0.0f);
+    EXPECT_EQ(Input::GetAxisRaw("Throttle"), -1.0f) << "a fresh throttle lever is closed";
     Prefs::SetVolatile(true);
     Prefs::SetInt("HostStateInner", 2);
     Input::SetAxis("Throttle", 0.75f);

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <utility>
+#include <vector>
 
 #include "host/input/Input.h"
 #include "host/input/InputTimeline.h"
 #include "host/runtime/Runtime.h"
 #include "host/runtime/Time.h"
+#include "host/scene/Component.h"
+#include "host/scene/GameObject.h"
+#include "host/scene/Scene.h"
 
 using namespace engine;
 
@@ -112,4 +118,137 @@ TEST_F(InputFixture, MalformedTimelineNamesFileAndLine) {
     ASSERT_GE(problems.size(), 2u);
     EXPECT_NE(problems[0].find(":2:5: axis event without a 'value'"), std::string::npos) << problems[0];
     EXPECT_NE(problems[1].find("3:12: unknown event key 'wobble'"), std::string::npos) << problems[1];
+}
+
+namespace {
+
+// Records, in every fixed step, the step's time and the scripted axis it reads.
+class AxisRecorder : public Component {
+public:
+    std::vector<std::pair<double, float>> samples;
+    void FixedUpdate() override { samples.emplace_back(Time::timeAsDouble(), Input::GetAxis("Collective")); }
+};
+
+}  // namespace
+
+// A fixed step reads the scripted controls of its own time: with frames shorter or longer than the step, each
+// step sees the ramp where it stands at that step's time, never where the frame has already got to.
+TEST_F(InputFixture, FixedStepsReadTheTimelineAtTheirOwnTime) {
+    std::string path = WriteTimeline("events:\n  - {t: 0, axis: Collective, value: -1}\n"
+                                     "  - {t: 0.5, axis: Collective, value: 1, ramp: 1}\n");
+    InputTimeline timeline;
+    std::vector<std::string> problems;
+    ASSERT_TRUE(timeline.Load(path, problems));
+    for (float frame : {1 / 144.0f, 1 / 30.0f, 0.02f}) {
+        SCOPED_TRACE(frame);
+        Input::Reset();
+        Runtime runtime;
+        Scene* scene = runtime.SetScene(std::make_unique<Scene>("input"));
+        AxisRecorder* recorder = scene->CreateGameObject("Recorder")->AddComponent<AxisRecorder>();
+        Input::SetTimeline(&timeline);
+        while (Time::timeAsDouble() < 2) runtime.Frame(frame);
+        ASSERT_GT(recorder->samples.size(), 90u);
+        for (const auto& [t, value] : recorder->samples) {
+            const double expected = t <= 0.5 ? -1 : std::min(1.0, -1 + 2 * (t - 0.5));
+            ASSERT_NEAR(value, expected, 1e-4) << "step at " << t;
+        }
+    }
+}
+
+TEST_F(InputFixture, KeysAreNamedAsSdlReportsThemInAnyCase) {
+    Runtime runtime;
+    runtime.SetScene(std::make_unique<Scene>("input"));
+    // The window feeds SDL's names; the toolkit asks for "C", "R"; bindings say "PageUp".
+    Input::FeedKey("PageUp", true);
+    Input::FeedKey("c", true);
+    runtime.Frame(0.1f);
+    EXPECT_GT(Input::GetAxis("Throttle"), -1.0f) << "the throttle binding hears the key SDL calls PageUp";
+    EXPECT_TRUE(Input::GetKey("C"));
+    EXPECT_TRUE(Input::GetKey("c"));
+    EXPECT_FALSE(Input::GetKey("PageDown"));
+}
+
+// Throttle and collective are levers: closed and down at the start, moved by keys at their rate, never
+// pulled back and never snapped to the middle when the key direction reverses.
+TEST_F(InputFixture, LeversHoldTheirPositionAndStartClosedAndDown) {
+    Runtime runtime;
+    runtime.SetScene(std::make_unique<Scene>("input"));
+    runtime.Frame(0.02f);
+    EXPECT_EQ(Input::GetAxis("Throttle"), -1.0f);
+    EXPECT_EQ(Input::GetAxis("Collective"), -1.0f);
+    EXPECT_EQ(Input::GetAxisRaw("Collective"), -1.0f);
+
+    Input::FeedKey("Left Shift", true);
+    for (int i = 0; i < 50; ++i) runtime.Frame(0.02f);  // 1 s at 0.5 per second
+    EXPECT_NEAR(Input::GetAxis("Collective"), -0.5f, 1e-4f);
+    Input::FeedKey("Left Shift", false);
+    for (int i = 0; i < 50; ++i) runtime.Frame(0.02f);
+    EXPECT_NEAR(Input::GetAxis("Collective"), -0.5f, 1e-4f) << "released, the lever stays put";
+    Input::FeedKey("Left Ctrl", true);
+    for (int i = 0; i < 5; ++i) runtime.Frame(0.02f);  // a small reduction: 0.05 of travel
+    EXPECT_NEAR(Input::GetAxis("Collective"), -0.55f, 1e-4f) << "reversing moves on from where it was";
+    Input::FeedKey("Left Ctrl", false);
+    Input::FeedKey("Left Shift", true);
+    for (int i = 0; i < 200; ++i) runtime.Frame(0.02f);
+    EXPECT_EQ(Input::GetAxis("Collective"), 1.0f) << "the lever stops at its end";
+    Input::FeedKey("Left Shift", false);
+
+    runtime.SetScene(std::make_unique<Scene>("again"));
+    EXPECT_EQ(Input::GetAxis("Collective"), -1.0f) << "a new scene starts with the lever down";
+}
+
+TEST_F(InputFixture, GamepadTriggerSetsTheLeverAndAStickMovesItAtARate) {
+    Runtime runtime;
+    runtime.SetScene(std::make_unique<Scene>("input"));
+    // The trigger's travel 0..1 is the throttle's travel.
+    struct Case {
+        float trigger, lever;
+    };
+    for (Case c : {Case{0.0f, -1.0f}, Case{0.5f, 0.0f}, Case{0.75f, 0.5f}, Case{1.0f, 1.0f}}) {
+        Input::FeedGamepadAxis("righttrigger", c.trigger);
+        runtime.Frame(0.02f);
+        EXPECT_FLOAT_EQ(Input::GetAxis("Throttle"), c.lever) << "trigger at " << c.trigger;
+    }
+    // A resting trigger does not undo what the keys did.
+    Input::FeedGamepadAxis("righttrigger", 0.0f);
+    runtime.Frame(0.02f);
+    Input::FeedKey("PageUp", true);
+    for (int i = 0; i < 50; ++i) runtime.Frame(0.02f);
+    Input::FeedKey("PageUp", false);
+    runtime.Frame(0.02f);
+    EXPECT_NEAR(Input::GetAxis("Throttle"), -0.5f, 1e-4f);
+
+    // The collective stick (its y reads -1 pushed up) raises the lever at 0.5 per second of full
+    // deflection and leaves it there when it springs back to the middle.
+    Input::FeedGamepadAxis("lefty", -1.0f);
+    for (int i = 0; i < 25; ++i) runtime.Frame(0.02f);
+    EXPECT_NEAR(Input::GetAxis("Collective"), -0.75f, 1e-4f);
+    Input::FeedGamepadAxis("lefty", 0.0f);
+    for (int i = 0; i < 25; ++i) runtime.Frame(0.02f);
+    EXPECT_NEAR(Input::GetAxis("Collective"), -0.75f, 1e-4f);
+}
+
+TEST_F(InputFixture, BindingsWithUnknownNamesOrMisplacedSettingsAreRefusedWithTheirLine) {
+    struct Case {
+        const char* binding;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"axes:\n  Roll: {positive: [right arrow]}\n", ":2:21: unknown key 'right arrow'"},
+        {"axes:\n  Roll: {positive: [D], gamepadAxis: rightstick}\n", ":2:38: unknown gamepad axis 'rightstick'"},
+        {"buttons:\n  Fire: {keys: [Space], mouse: [wheel]}\n", ":2:33: unknown mouse button 'wheel'"},
+        {"axes:\n  Throttle: {positive: [PageUp], lever: true, gravity: 3}\n", ":2:56: a lever holds its position: 'gravity'"},
+        {"axes:\n  Roll: {positive: [D], start: 0}\n", ":2:32: 'start' applies to levers only"},
+        {"axes:\n  Throttle: {positive: [PageUp], lever: true, start: 2}\n", ":2:54: expected a number from -1 to 1"},
+        {"axes:\n  Roll: {positive: [D], sensitivity: fast}\n", ":2:38: expected a number from 0 to 1000"},
+        {"axes:\n  Roll: {positive: [D], snap: sometimes}\n", ":2:31: expected true or false"},
+    };
+    for (const Case& c : cases) {
+        std::string path = WriteTimeline(c.binding);
+        std::vector<std::string> problems;
+        EXPECT_FALSE(Input::LoadBindings(path, &problems)) << c.binding;
+        ASSERT_EQ(problems.size(), 1u) << c.binding;
+        EXPECT_NE(problems[0].find(path + c.problem), std::string::npos) << problems[0];
+    }
+    EXPECT_TRUE(Input::LoadBindings(std::string(VANTOR_SOURCE_DIR) + "/assets/input.yaml"));
 }

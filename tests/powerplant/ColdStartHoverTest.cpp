@@ -188,9 +188,12 @@ TEST_F(ColdStartHover, PhasesFollowTheTimelineAtTheirTimes) {
     const size_t declutched = f.First(116.0, [&](size_t i) { return f.at(i, kClutch) == 0; });
     EXPECT_LT(f.TimeOf(declutched), 118.0);
     for (size_t i = declutched + 1; i < f.rows.size(); ++i) ASSERT_LE(f.at(i, kRotor), f.at(i - 1, kRotor)) << f.time(i);
+    // Free of the engines (the freewheel), the rotor coasts on its own drag, Omega0 / (1 + t / tau) with
+    // tau = J Omega0 / Q0 of about half a minute, to a quarter of its speed in about three tau; the brake
+    // then stops it.
     const size_t stopped = f.First(116.0, [&](size_t i) { return f.at(i, kRotor) == 0; });
-    EXPECT_LT(f.TimeOf(stopped), 165.0);
-    EXPECT_GT(f.TimeOf(stopped), 130.0);  // it coasts; the brake holds it only below a quarter speed
+    EXPECT_LT(f.TimeOf(stopped), 230.0);
+    EXPECT_GT(f.TimeOf(stopped), 150.0);
     EXPECT_NEAR(f.at(f.rows.size() - 1, kHeight), kGroundHeight, 0.01);
 }
 

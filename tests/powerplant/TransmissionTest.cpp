@@ -63,11 +63,13 @@ struct TransmissionFixture : ::testing::Test {
     // Engines running at a speed and offering a power each.
     void Run(VantorTurboShaft* e, float rpm, float pt) {
         e->core.active = true;
+        e->core.CurrentEngineState = VantorEngineCore::EngineState::Active;
         e->core.coreRPM = rpm;
         e->Pt = pt;
     }
     void Off(VantorTurboShaft* e, float rpm = 0) {
         e->core.active = false;
+        e->core.CurrentEngineState = VantorEngineCore::EngineState::Off;
         e->core.coreRPM = rpm;
         e->Pt = 1;
     }
@@ -86,17 +88,17 @@ TEST_F(TransmissionFixture, RatiosTurnRatedEngineSpeedIntoEveryRotorsRatedSpeed)
     EXPECT_FLOAT_EQ(tailRotor->coreRatio, 3);
     EXPECT_FLOAT_EQ(gearbox->totalInertia, 2000.0f / 400 + 9.0f / 9);
 
+    // Below rated speed every rotor turns proportionally slower; the engines speeding up take them along.
+    Run(engineA, 4500, 300);
+    Step();
+    EXPECT_TRUE(gearbox->torqueEngaged);
+    EXPECT_NEAR(mainRotor->coreRPM, 225, 1e-3);
+    EXPECT_NEAR(tailRotor->coreRPM, 1500, 1e-2);
     Run(engineA, 6000, 400);
     Step();
     EXPECT_TRUE(gearbox->torqueEngaged);
     EXPECT_NEAR(mainRotor->coreRPM, 300, 1e-3);
     EXPECT_NEAR(tailRotor->coreRPM, 2000, 1e-2);
-
-    // Below rated speed every rotor turns proportionally slower.
-    Run(engineA, 4500, 300);
-    Step();
-    EXPECT_NEAR(mainRotor->coreRPM, 225, 1e-3);
-    EXPECT_NEAR(tailRotor->coreRPM, 1500, 1e-2);
 }
 
 TEST_F(TransmissionFixture, ClutchNeedsPowerAndHalfTheRatedSpeed) {
@@ -108,6 +110,7 @@ TEST_F(TransmissionFixture, ClutchNeedsPowerAndHalfTheRatedSpeed) {
     const Case cases[] = {{6000, 10, false}, {6000, 10.5f, true}, {3000, 400, false}, {3001, 400, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rpm);
+        gearbox->Omega = 0;  // rotors at rest, so only the clutch decides (not the freewheel)
         Run(engineA, c.rpm, c.power);
         Step();
         EXPECT_EQ(gearbox->torqueEngaged, c.engaged);
@@ -229,6 +232,61 @@ TEST_F(TransmissionFixture, TwinWithOneEngineOutRunsAtTheRunningEnginesSpeed) {
     Off(engineB, 3000);
     Step();
     EXPECT_FLOAT_EQ(gearbox->functionalRPM, 3500);
+}
+
+// The freewheel: engines drive the rotors but never hold them back, and a rotor the airflow drives keeps the
+// drivetrain turning, up to the drivetrain's own speed limit.
+TEST_F(TransmissionFixture, FreewheelLetsTheRotorsOutrunTheEngines) {
+    gearbox->InitializeTransmission();
+    mainRotor->direction = 1;
+    mainRotor->Torque = 2000;  // absorbing power: 100 N m at the engine shaft
+    Run(engineA, 6000, 400);
+    Step(3);
+    const float rated = 6000 / kToRpm;
+    EXPECT_FLOAT_EQ(gearbox->Omega, rated);
+    // The engine sags to two thirds of its speed at once: the rotors slow only at their own load over inertia.
+    Run(engineA, 4000, 400);
+    Step();
+    EXPECT_FALSE(gearbox->torqueEngaged);
+    EXPECT_NEAR(gearbox->Omega, rated - gearbox->totalLoad / gearbox->totalInertia * kDt, 1e-3);
+    EXPECT_GT(gearbox->Omega, 0.99f * rated);
+    Step();  // the engines hear of the released clutch at their next exchange
+    EXPECT_FALSE(engineA->core.torqueEngaged) << "an overrunning rotor is no load on the engine";
+    // The airflow drives the rotor (its torque reversed): the drivetrain speeds up, to its limit and no further.
+    mainRotor->Torque = -20000;
+    Step(200);
+    EXPECT_FLOAT_EQ(gearbox->Omega, 1.02f * rated);
+    EXPECT_NEAR(mainRotor->coreRPM, 1.02f * 300, 1e-2);
+    // The engine back at speed takes over again.
+    mainRotor->Torque = 2000;
+    Run(engineA, 6000, 400);
+    Step(200);
+    EXPECT_TRUE(gearbox->torqueEngaged);
+    EXPECT_NEAR(gearbox->Omega, rated, 1e-3);
+    // Both engines stopped, the rotor absorbing: it coasts down at load over inertia, never dragged by the engines.
+    Twin();
+    gearbox->InitializeTransmission();
+    Run(engineA, 6000, 400);
+    Run(engineB, 6000, 400);
+    Step(3);
+    Off(engineA, 3000);
+    Off(engineB, 3000);
+    const float before = gearbox->Omega;
+    Step();
+    EXPECT_NEAR(before - gearbox->Omega, gearbox->totalLoad / gearbox->totalInertia * kDt, 1e-3);
+}
+
+TEST_F(TransmissionFixture, AStartingCoreDoesNotCountInTheTwinsSpeed) {
+    Twin();
+    gearbox->InitializeTransmission();
+    mainRotor->Torque = 3000;
+    Run(engineA, 6000, 300);
+    Run(engineB, 2000, 20);
+    engineB->core.CurrentEngineState = VantorEngineCore::EngineState::Starting;  // relit in flight
+    Step(3);
+    EXPECT_FLOAT_EQ(gearbox->functionalRPM, 6000);
+    EXPECT_NEAR(mainRotor->coreRPM, 300, 1e-3);
+    EXPECT_NEAR(engineA->core.inputLoad, gearbox->totalLoad, 1e-3);
 }
 
 TEST_F(TransmissionFixture, OverspeedAtTipMachAbovePointNineTwoInAnyClutchState) {

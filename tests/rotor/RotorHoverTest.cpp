@@ -95,9 +95,7 @@ protected:
 // The lever that holds the 2300 kg aircraft out of ground effect, 18.5 m up, is 0.7150 (Collective axis
 // value 0.4300): 14.87 degrees of collective at the hub, 8.87 at three-quarter radius. The rotor then
 // carries the weight with about 368 kW at the shaft against an ideal 250 kW: a figure of merit of 0.68.
-// The climb leaves a forward drift of about 0.27 m/s: the rotor's in-plane force counts the axial flow in
-// its advance ratio and points forward when there is no in-plane flow, and only the lateral drift has a
-// loop in the stability augmentation.
+// The rotor's blow-back and the tail surfaces hold the hover in place after the climb.
 TEST_F(RotorHover, LiftsOffAndHoldsAHoverOutOfGroundEffect) {
     LogCapture log;
     Runtime runtime;

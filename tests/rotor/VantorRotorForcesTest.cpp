@@ -396,6 +396,68 @@ TEST(RotorStations, FlappingAndHubMomentsByConfiguration) {
     }
 }
 
+// The hub moving through the air from every side: the in-plane force is a drag, against the motion, with or
+// without dynamic flapping; the blow-back tilts the disc away from the airflow from whichever side it comes;
+// and the cyclic response in the hover is the static one.
+TEST(RotorStations, InPlaneForceAndBlowBackOpposeTheAirflowFromEverySide) {
+    struct Side {
+        const char* name;
+        engine::Vector3 motion;  // unit direction of the hub's motion, body axes
+    } sides[] = {{"forward", {0, 0, 1}}, {"backward", {0, 0, -1}}, {"right", {1, 0, 0}}, {"left", {-1, 0, 0}}};
+    const auto foil = Naca0012();
+    for (auto state : {VantorRotor::BladeFlappingState::Inactive, VantorRotor::BladeFlappingState::Dynamic})
+        for (const Side& side : sides)
+            for (float speed : {10.0f, 30.0f}) {
+                SCOPED_TRACE(std::string(side.name) + " at " + std::to_string(speed) +
+                             (state == VantorRotor::BladeFlappingState::Dynamic ? " dynamic" : " inactive"));
+                RotorRig rig(foil, {8, 0.2f});
+                rig.rotor->flappingState = state;
+                rig.flow.upsilonl = side.motion * speed;
+                rig.Settle(0.26f);
+                const VantorRotor& r = *rig.rotor;
+                const engine::Vector3 inPlane{r.ThrustForce.x, 0, r.ThrustForce.z};
+                const float along = engine::Vector3::Dot(inPlane, side.motion);
+                const float across = engine::Vector3::Dot(inPlane, {side.motion.z, 0, -side.motion.x});
+                EXPECT_LT(along, -20.0f);
+                if (state == VantorRotor::BladeFlappingState::Inactive) EXPECT_NEAR(across, 0.0f, 1.0f);
+                else EXPECT_LT(std::fabs(across), std::fabs(along));
+            }
+    // Hover cyclic under dynamic flapping: the disc follows the stick as with static flapping.
+    RotorRig hover(foil, {8, 0.2f});
+    hover.rotor->flappingState = VantorRotor::BladeFlappingState::Dynamic;
+    hover.rotor->theta1s = 0.05f;
+    hover.rotor->theta1c = 0.03f;
+    hover.Settle(0.26f);
+    EXPECT_NEAR(hover.rotor->beta1c, -0.05f, 1e-4f);
+    EXPECT_NEAR(hover.rotor->beta1s, 0.03f, 1e-3f);
+}
+
+// A fast descent with the collective down: the up-flow through the disc raises every blade's angle of attack,
+// so the thrust grows with the descent rate and never turns against the fall.
+TEST(RotorStations, ADescentNeverReversesTheThrust) {
+    const auto foil = Naca0012();
+    for (float collectiveDeg : {7.0f, 10.0f, 14.8f}) {
+        float previous = -1e9f;
+        for (float descent : {0.0f, 5.0f, 10.0f, 20.0f}) {
+            SCOPED_TRACE(std::to_string(collectiveDeg) + " deg at " + std::to_string(descent) + " m/s");
+            for (float forward : {0.0f, 15.0f}) {
+                RotorRig rig(foil, {8, 0.2f});
+                rig.flow.upsilonl = {0, -descent, forward};
+                rig.Settle(collectiveDeg / kDeg);
+                if (descent >= 5) EXPECT_GT(rig.rotor->Thrust, 0.0f) << forward;
+                if (forward == 0) {
+                    EXPECT_GT(rig.rotor->Thrust, previous);
+                    previous = rig.rotor->Thrust;
+                }
+            }
+        }
+    }
+    // With no axial flow nothing changed: the hover thrust is that of the plain hover inflow.
+    RotorRig still(foil, {8, 0.2f});
+    still.Settle(14.8f / kDeg);
+    EXPECT_NEAR(still.rotor->Thrust, 22370.0f, 900.0f);
+}
+
 TEST(RotorStations, TheStationLoopAllocatesNothing) {
     RotorRig rig(Naca0012(), {8, 0.2f});
     rig.rotor->debug = true;

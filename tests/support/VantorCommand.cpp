@@ -8,8 +8,10 @@
 
 namespace vantortest {
 
-CommandRun Vantor(const std::string& args) {
-    std::string cmd = std::string(VANTOR_BINARY) + " " + args + " 2>&1";
+CommandRun Vantor(const std::string& args) { return Shell("'" + std::string(VANTOR_BINARY) + "' " + args); }
+
+CommandRun Shell(const std::string& command) {
+    std::string cmd = command + " 2>&1";
     CommandRun r;
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
     if (!pipe) return r;

@@ -4,10 +4,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 
 #include "host/render/ImageFile.h"
+#include "tests/support/VantorCommand.h"
 
 using namespace engine;
 
@@ -39,6 +41,14 @@ Rgb Mean(const Image& img, int x, int y, int half = 6) {
     return {r / n, g / n, b / n};
 }
 
+// A command under a virtual X server with Mesa's software OpenGL. The X client libraries and Mesa's
+// driver keep a few allocations to the end, which a sanitized build would report as leaks of that
+// process; our own code's leaks are covered by the unit tests.
+std::string UnderXvfb(const std::string& program) {
+    return "xvfb-run -a -s '-screen 0 1280x720x24' env LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null "
+           "ASAN_OPTIONS=detect_leaks=0 " + program;
+}
+
 }  // namespace
 
 TEST(WindowScreenshot, DemoSceneShowsSkyGroundAndInterface) {
@@ -47,11 +57,8 @@ TEST(WindowScreenshot, DemoSceneShowsSkyGroundAndInterface) {
     if (!std::filesystem::exists(binary)) GTEST_SKIP() << "no vantor binary at " << binary;
     std::string shot = (std::filesystem::temp_directory_path() / "vantor-window-demo.png").string();
     std::filesystem::remove(shot);
-    // The X client libraries and Mesa's driver keep a few allocations to the end, which a sanitized
-    // build would report as leaks of this process; our own code's leaks are covered by the unit tests.
     std::string command =
-        "xvfb-run -a -s '-screen 0 1280x720x24' env LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0 '" +
-                          binary + "' play --scene window-demo --frames 12 --screenshot '" + shot + "' --quality 2";
+        UnderXvfb("'" + binary + "' play --scene window-demo --frames 12 --screenshot '" + shot + "' --quality 2");
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
     Image img;
@@ -73,21 +80,22 @@ TEST(WindowScreenshot, DemoSceneShowsSkyGroundAndInterface) {
     Rgb sky = Mean(img, 900, 160);
     EXPECT_GT(sky.b, sky.r + 30) << sky.r << "," << sky.g << "," << sky.b;
     EXPECT_GT(sky.b, 150);
-    // Grass at the left beyond the apron: green wins.
-    Rgb grass = Mean(img, 60, 300);
+    // Grass on the right beyond the apron: green wins.
+    Rgb grass = Mean(img, 1040, 215);
     EXPECT_GT(grass.g, grass.r + 20) << grass.r << "," << grass.g << "," << grass.b;
     EXPECT_GT(grass.g, grass.b + 20);
-    // The apron in the lower middle: grey, darker than the sky.
-    Rgb apron = Mean(img, 640, 690);
+    // The apron in the lower middle, left of the instruments: grey, darker than the sky.
+    Rgb apron = Mean(img, 400, 690);
     EXPECT_LT(std::abs(apron.r - apron.b), 30);
     EXPECT_LT(apron.r + apron.g + apron.b, sky.r + sky.g + sky.b);
 
-    // The caption panel in the top-left corner: dark, with the yellow title on it.
-    Rgb panel = Mean(img, 400, 100, 4);
-    EXPECT_LT(panel.r + panel.g + panel.b, 150) << panel.r << "," << panel.g << "," << panel.b;
+    // The caption panel in the top-right corner: dark (it is translucent over the sky), with the yellow
+    // title on it.
+    Rgb panel = Mean(img, 1220, 100, 4);
+    EXPECT_LT(panel.r + panel.g + panel.b, 200) << panel.r << "," << panel.g << "," << panel.b;
     int yellow = 0;
     for (int y = 30; y < 60; ++y)
-        for (int x = 30; x < 160; ++x) {
+        for (int x = 850; x < 980; ++x) {
             Rgb c = At(img, x, y);
             if (c.r > 200 && c.g > 150 && c.b < 120) ++yellow;
         }
@@ -104,4 +112,83 @@ TEST(WindowScreenshot, PlayRefusesAMissingScene) {
     if (!std::filesystem::exists(binary)) GTEST_SKIP() << "no vantor binary at " << binary;
     std::string command = "'" + binary + "' play --scene no-such-scene --frames 1 > /dev/null 2>&1";
     EXPECT_NE(std::system(command.c_str()), 0);
+}
+
+// Real X key events (XTEST) into the game window, through SDL, for every key of assets/input.yaml and
+// the window's own keys: each bound axis or button must respond. The README's keys are named here too,
+// so a binding the README promises can never go dead again.
+TEST(WindowKeys, EveryBoundKeyReachesItsAxisOrButton) {
+    if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it)";
+    std::string probe = VANTOR_KEY_PROBE;
+    if (!std::filesystem::exists(probe)) GTEST_SKIP() << "no key probe at " << probe;
+    vantortest::CommandRun run =
+        vantortest::Shell(UnderXvfb("'" + probe + "' '" + std::string(VANTOR_SOURCE_DIR) + "/assets/input.yaml'"));
+    const std::string& out = run.out;
+    EXPECT_EQ(run.status, 0) << out;
+    EXPECT_EQ(out.find("FAIL"), std::string::npos) << out;
+    for (const char* line : {"ok axis Throttle PageUp +", "ok axis Throttle PageDown -", "ok axis Collective Left Shift +",
+                             "ok axis Collective Left Ctrl -", "ok axis Pitch W -", "ok axis Pitch S +",
+                             "ok axis Roll A -", "ok axis Roll D +", "ok axis Rudder Q -", "ok axis Rudder E +",
+                             "ok button Start Engine F1", "ok button Stop Engine F2", "ok window Escape",
+                             "ok window H"})
+        EXPECT_NE(out.find(line), std::string::npos) << "missing '" << line << "' in\n" << out;
+}
+
+// The cold-start flight played in the window to its hover: seen from behind and above, the spinning
+// rotor is a see-through disc, so the aircraft and the ground show through it.
+TEST(WindowScreenshot, HoverSeenThroughTheRotorDisc) {
+    if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it)";
+    std::string binary = VANTOR_BINARY;
+    if (!std::filesystem::exists(binary)) GTEST_SKIP() << "no vantor binary at " << binary;
+    std::string shot = (std::filesystem::temp_directory_path() / "vantor-window-hover.png").string();
+    std::filesystem::remove(shot);
+    vantortest::CommandRun run = vantortest::Shell(
+        UnderXvfb("'" + binary + "' play --scene demo --input '" + std::string(VANTOR_SOURCE_DIR) +
+                  "/assets/timelines/cold-start-hover.yaml' --skip 60 --frames 2 --screenshot '" + shot + "'"));
+    ASSERT_EQ(run.status, 0) << run.out;
+    Image img;
+    std::string error;
+    ASSERT_TRUE(ImageFile::Read(shot, img, error)) << error;
+    ASSERT_EQ(img.width, 1280);
+
+    // The camera looks at the aircraft's reference point (the picture's centre) from 20 m, 0.3 rad above
+    // the horizon: the hub, 1.7 m higher, is about 45 px up, and the 4.9 m disc spans about +-150 px by
+    // +-45 px. Sample well inside it.
+    const int cx = 640, cy = 315;
+    std::set<int> colours;
+    int inside = 0, dark = 0, aircraft = 0;
+    for (int y = cy - 30; y <= cy + 30; ++y)
+        for (int x = cx - 130; x <= cx + 130; ++x) {
+            double ex = (x - cx) / 130.0, ey = (y - cy) / 30.0;
+            if (ex * ex + ey * ey > 1) continue;
+            Rgb c = At(img, x, y);
+            ++inside;
+            colours.insert((c.r / 16) << 8 | (c.g / 16) << 4 | (c.b / 16));
+            if (c.r + c.g + c.b < 150) ++dark;
+            bool red = c.r > 120 && c.r > c.g + 50, white = c.r > 170 && c.g > 170 && c.b > 170;
+            if (red || white) ++aircraft;
+        }
+    EXPECT_GT(colours.size(), 20u) << "the disc area is one flat colour";
+    EXPECT_LT(dark, inside / 2) << "the disc area is mostly dark";
+    EXPECT_GT(aircraft, 40) << "the fuselage and cowling do not show through the disc";
+    std::filesystem::remove(shot);
+
+    // The flight display of that run, as its component last showed it, against the flight data record,
+    // in the display's units (knots, feet, feet per minute, kilograms on the default aircraft).
+    nlohmann::json summary = nlohmann::json::parse(vantortest::LastLine(run.out), nullptr, false);
+    ASSERT_TRUE(summary.is_object() && summary.contains("display") && summary.contains("aircraft")) << run.out;
+    const nlohmann::json& display = summary["display"];
+    const nlohmann::json& data = summary["aircraft"];
+    ASSERT_GT(display.value("refreshes", 0), 2000) << "the display refreshed through the flight";
+    EXPECT_EQ(display.value("speedUnit", ""), " knots");
+    EXPECT_EQ(display.value("altitudeUnit", ""), " ft");
+    EXPECT_EQ(display.value("weightUnit", ""), " kg");
+    const double altitude = data.value("currentAltitude", 0.0);
+    EXPECT_GT(altitude, 5) << "the aircraft should be hovering clear of the ground";
+    EXPECT_NEAR(display.value("altitude", 0.0), altitude * 3.28084, 1e-3 * altitude * 3.28084);
+    EXPECT_NEAR(display.value("airspeed", 0.0), data.value("forwardSpeed", 0.0) * 1.944, 1e-3);
+    EXPECT_NEAR(display.value("climb", 0.0), data.value("verticalSpeed", 0.0) * 196.8504, 1e-2);
+    EXPECT_NEAR(display.value("gload", 0.0), data.value("gForce", 0.0), 1e-5);
+    EXPECT_NEAR(display.value("weight", 0.0), data.value("currentWeight", 0.0), 1e-2);
+    EXPECT_NEAR(display.value("rotorSpeed", 0.0), 100, 3) << "the governed rotor at its rated speed";
 }
