@@ -7,6 +7,7 @@
 
 #include "app/Commands.h"
 #include "host/assets/SceneLoader.h"
+#include "host/assets/YamlFile.h"
 #include "host/input/Input.h"
 #include "host/platform/Platform.h"
 #include "host/prefs/Prefs.h"
@@ -21,19 +22,19 @@ namespace {
 constexpr int kStartFrames = 5;
 
 // Input bindings are a map with `axes:` or `buttons:` at the top and no scene or prefab key.
+// Read through the checked reader: a folder or a hostile file is then the scene loader's to report.
 bool IsBindingsFile(const std::string& full) {
-    try {
-        YAML::Node doc = YAML::LoadFile(full);
-        return doc.IsMap() && (doc["axes"] || doc["buttons"]) && !doc["scene"] && !doc["prefab"];
-    } catch (const YAML::Exception&) {
-        return false;
-    }
+    YAML::Node doc;
+    std::vector<engine::LoadProblem> problems;
+    return engine::YamlFile::Read(full, doc, problems) && doc.IsMap() && (doc["axes"] || doc["buttons"]) &&
+           !doc["scene"] && !doc["prefab"];
 }
 
 int CheckFile(const std::string& file) {
-    std::string full = std::filesystem::absolute(file).string();
-    if (!std::filesystem::exists(full)) {
-        std::printf("%s: error: file not found\n", file.c_str());
+    std::error_code ec;
+    std::string full = std::filesystem::absolute(file, ec).string();
+    if (ec || !std::filesystem::exists(full, ec)) {
+        std::printf("%s: error: file not found%s\n", file.c_str(), ec ? (" (" + ec.message() + ")").c_str() : "");
         return 1;
     }
     engine::Input::Reset();

@@ -13,7 +13,12 @@ int ExitCode() { return exitCode; }
 void SetExitCode(int code) { exitCode = code; }
 
 std::string ResolveSceneArgument(const std::string& argument) {
-    if (std::filesystem::exists(argument)) return std::filesystem::absolute(argument).string();
+    // Error-code forms: an over-long or unreadable path is "not found", never an uncaught exception.
+    std::error_code ec;
+    if (std::filesystem::exists(argument, ec)) {
+        std::filesystem::path full = std::filesystem::absolute(argument, ec);
+        if (!ec) return full.string();
+    }
     return engine::SceneManager::ScenePath(argument);
 }
 

@@ -16,10 +16,12 @@
 #include "host/audio/AudioDevice.h"
 #include "host/audio/AudioListener.h"
 #include "host/input/Input.h"
+#include "host/input/InputRecorder.h"
 #include "host/input/InputTimeline.h"
 #include "host/platform/EventScript.h"
 #include "host/platform/Platform.h"
 #include "host/platform/Window.h"
+#include "host/prefs/Prefs.h"
 #include "host/render/ImageFile.h"
 #include "host/runtime/Log.h"
 #include "host/runtime/Runtime.h"
@@ -41,11 +43,15 @@ struct PlayOptions {
     int height = 720;
     bool fullScreen = false;
     int quality = -1;
+    int level = -1;
+    std::string record;
 };
+
+constexpr const char* kMainMenuScene = "giris";
 
 // The main menu once the game has one; until then the demo field with the flyable default aircraft.
 std::string DefaultScene() {
-    return engine::SceneManager::ScenePath("giris").empty() ? "demo" : "giris";
+    return engine::SceneManager::ScenePath(kMainMenuScene).empty() ? "demo" : kMainMenuScene;
 }
 
 // The bindings and the timeline are checked before a window opens: a file with a problem runs nothing.
@@ -93,6 +99,7 @@ int RunPlay(const PlayOptions& o) {
         return 1;
     }
     if (o.quality >= 0) engine::Platform::SetQualityLevel(o.quality);
+    if (o.level >= 0) engine::Prefs::SetInt("TruckLevelID", o.level);
     engine::WindowOptions window;
     window.width = o.width;
     window.height = o.height;
@@ -106,7 +113,13 @@ int RunPlay(const PlayOptions& o) {
     int status = 0;
     {
         engine::Runtime runtime;
+        // Recorded on the fixed-step clock: `vantor sim --input` replays it one fixed step a frame.
+        engine::InputRecorder recorder;
+        std::string recordError;
         if (!runtime.LoadSceneFile(path)) {
+            status = 1;
+        } else if (!o.record.empty() && !recorder.Open(o.record, engine::InputRecorder::Clock::FixedStep, recordError)) {
+            engine::Log::Error(recordError);
             status = 1;
         } else {
             if (!o.input.empty()) engine::Input::SetTimeline(&timeline);
@@ -123,6 +136,9 @@ int RunPlay(const PlayOptions& o) {
             auto last = Clock::now();
             bool wasPaused = false;
             for (int frame = 0;;) {
+                // The main menu has its own Escape (the quit dialog): the overlay serves the scenes flown in.
+                const bool overlay = runtime.scene() && runtime.scene()->name != kMainMenuScene;
+                if (overlay != engine::PlayOverlay::enabled()) engine::PlayOverlay::Enable(overlay);
                 events.Push();
                 if (!engine::Window::PollEvents() || engine::Platform::quitRequested()) break;
                 auto now = Clock::now();
@@ -133,7 +149,9 @@ int RunPlay(const PlayOptions& o) {
                 if (action == engine::PlayOverlay::Action::Restart) {
                     // A restart hands the aircraft to the player: the script, if any, stops here.
                     engine::Input::SetTimeline(nullptr);
-                    if (!runtime.LoadSceneFile(path)) {
+                    // The scene in play: a level the menu opened restarts as that level, not as the menu.
+                    const std::string current = runtime.scene() && !runtime.scene()->path.empty() ? runtime.scene()->path : path;
+                    if (!runtime.LoadSceneFile(current)) {
                         status = 1;
                         break;
                     }
@@ -168,6 +186,10 @@ int RunPlay(const PlayOptions& o) {
     engine::PlayOverlay::Enable(false);
     engine::AudioDevice::Close();
     engine::Window::Close();
+    if (engine::Prefs::writeFailed()) {
+        engine::Log::Error("The preferences could not be saved (see the warnings above)");
+        status = 1;
+    }
     return status;
 }
 
@@ -187,6 +209,8 @@ void AddPlayCommand(CLI::App& app) {
     play->add_option("--width", o->width, "Window width in pixels")->check(CLI::Range(160, 8192));
     play->add_option("--height", o->height, "Window height in pixels")->check(CLI::Range(120, 8192));
     play->add_flag("--fullscreen", o->fullScreen, "Start in full screen");
+    play->add_option("--level", o->level, "Level index to play (stored as the chosen level)")->check(CLI::NonNegativeNumber);
+    play->add_option("--record", o->record, "Write the session's input to this timeline file");
     play->add_option("--quality", o->quality, "Quality level: 0 Low, 1 Medium, 2 High")->check(CLI::Range(0, 2));
     play->callback([o] { SetExitCode(RunPlay(*o)); });
 }

@@ -2,13 +2,17 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "app/Commands.h"
 #include "host/input/Input.h"
+#include "host/input/InputRecorder.h"
 #include "host/input/InputTimeline.h"
 #include "host/platform/Platform.h"
 #include "host/prefs/Prefs.h"
@@ -26,6 +30,8 @@ struct SimOptions {
     double seconds = 10;
     bool secondsGiven = false;
     std::string input;
+    std::string prefs;
+    std::string record;
     std::string csv;
     std::vector<std::string> trace;
     double frameRate = 0;  // frames per game second; 0: one fixed step per frame
@@ -40,7 +46,10 @@ struct Traced {
 int RunSim(const SimOptions& o) {
     using Clock = std::chrono::steady_clock;
     engine::Platform::SetHeadless(true);
-    engine::Prefs::SetVolatile(true);
+    // A preferences file given for the run is read and written like the game's own; otherwise the run
+    // reads the player's and changes nothing.
+    engine::Prefs::SetFilePath(o.prefs);
+    engine::Prefs::SetVolatile(o.prefs.empty());
     engine::Log::SetVerbose(false);
     engine::Log::ResetCounts();
     if (o.level >= 0) engine::Prefs::SetInt("TruckLevelID", o.level);
@@ -64,6 +73,14 @@ int RunSim(const SimOptions& o) {
     engine::Runtime runtime;
     if (!runtime.LoadSceneFile(path)) return 1;
     if (!o.input.empty()) engine::Input::SetTimeline(&timeline);
+    engine::InputRecorder recorder;
+    if (!o.record.empty()) {
+        std::string error;
+        if (!recorder.Open(o.record, engine::InputRecorder::Clock::Frame, error)) {
+            engine::Log::Error(error);
+            return 1;
+        }
+    }
     double loadSeconds = std::chrono::duration<double>(Clock::now() - loadStart).count();
 
     std::vector<Traced> traced;
@@ -76,6 +93,7 @@ int RunSim(const SimOptions& o) {
         traced.push_back(Traced{name, go, engine::Trace::ColumnsFor(*go)});
     }
 
+    std::vector<engine::TraceColumn> sceneColumns = engine::Trace::SceneColumns(*runtime.scene());
     std::FILE* csv = nullptr;
     if (!o.csv.empty()) {
         csv = std::fopen(o.csv.c_str(), "w");
@@ -84,6 +102,7 @@ int RunSim(const SimOptions& o) {
             return 1;
         }
         std::fputs("time", csv);
+        for (const engine::TraceColumn& c : sceneColumns) std::fprintf(csv, ",%s", c.name.c_str());
         for (const Traced& t : traced)
             for (const engine::TraceColumn& c : t.columns) std::fprintf(csv, ",%s.%s", t.name.c_str(), c.name.c_str());
         std::fputc('\n', csv);
@@ -103,6 +122,7 @@ int RunSim(const SimOptions& o) {
         stepping += std::chrono::duration<double>(Clock::now() - t0).count();
         if (csv) {
             std::fprintf(csv, "%.4f", engine::Time::fixedTime());
+            for (engine::TraceColumn& c : sceneColumns) std::fprintf(csv, ",%.6g", c.read());
             for (Traced& t : traced)
                 for (engine::TraceColumn& c : t.columns)
                     std::fprintf(csv, ",%.6g", t.object ? c.read() : 0.0);
@@ -113,7 +133,12 @@ int RunSim(const SimOptions& o) {
             break;
         }
     }
-    if (csv) std::fclose(csv);
+    recorder.Close();
+    // A full disk shows only when the buffered rows are written out: a short file is a failed run.
+    if (csv && (std::ferror(csv) | std::fclose(csv)) != 0) {
+        engine::Log::Error("Cannot write " + o.csv + ": " + std::strerror(errno));
+        return 1;
+    }
 
     nlohmann::json summary;
     summary["scene"] = runtime.scene() ? runtime.scene()->name : o.scene;
@@ -135,6 +160,19 @@ int RunSim(const SimOptions& o) {
     return 0;
 }
 
+// A run must be able to step: a finite duration above 0, at most kMaxSimSeconds.
+constexpr double kMaxSimSeconds = 1e6;
+CLI::Validator SecondsCheck() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            double v = 0;
+            if (!CLI::detail::lexical_cast(text, v) || !std::isfinite(v) || v <= 0 || v > kMaxSimSeconds)
+                return "must be a number of seconds above 0 and at most 1000000, not '" + text + "'";
+            return {};
+        },
+        "SECONDS");
+}
+
 }  // namespace
 
 void AddSimCommand(CLI::App& app) {
@@ -143,8 +181,10 @@ void AddSimCommand(CLI::App& app) {
     sim->add_option("scene", opts->scene, "Scene file or scene name")->required();
     sim->add_option("--level", opts->level, "Level index to play (stored as the chosen level)");
     sim->add_option("--seconds", opts->seconds, "Simulated seconds (default 10, or to the input timeline's end)")
-        ->check(CLI::PositiveNumber);
+        ->check(SecondsCheck());
     sim->add_option("--input", opts->input, "Input timeline file")->check(CLI::ExistingFile);
+    sim->add_option("--prefs", opts->prefs, "Preferences file to read and write (default: the player's, read only)");
+    sim->add_option("--record", opts->record, "Write the run's input to this timeline file");
     sim->add_option("--csv", opts->csv, "CSV file with one row per fixed step");
     sim->add_option("--trace", opts->trace, "Object (path) to trace; repeatable");
     sim->add_option("--frame-rate", opts->frameRate, "Frames per second of game time (default: one fixed step each)")

@@ -5,10 +5,12 @@
 #include "cockpit/CockpitMath.h"
 #include "core/VantorControlModule.h"
 #include "core/VantorController.h"
+#include "environment/KorvaneLumeth.h"
 #include "flightcomputer/VantorFlightComputer.h"
 #include "ground/VantorGearSystem.h"
 #include "host/runtime/Log.h"
 #include "host/scene/GameObject.h"
+#include "host/scene/Scene.h"
 #include "host/ui/Text.h"
 #include "powerplant/VantorPistonEngine.h"
 #include "powerplant/VantorTurboShaft.h"
@@ -134,6 +136,8 @@ void VantorDisplay::WriteWeapons(const VantorController& c) {
 }
 
 void VantorDisplay::Start() {
+    if (!weatherSystem)
+        if (engine::Scene* scene = gameObject()->scene()) weatherSystem = scene->FindObjectOfType<KorvaneLumeth>();
     if (m_type == ModelType::Arcade && !reportedArcade_) {
         // The low-fidelity helicopter is not part of this toolkit build; say so once instead of showing
         // a frozen panel.
@@ -154,6 +158,8 @@ void VantorDisplay::Refresh() {
     if (Text* line = engineName.get()) line->text = c->gameObject()->name;
     shown.brakeOn = gear && gear->brakeState == VantorGearSystem::BrakeState::Engaged;
     if (Text* line = brake.get()) line->text = shown.brakeOn ? "Parking Brake = On" : "Parking Brake = Off";
+    if (Text* line = Time.get())
+        if (const KorvaneLumeth* weather = weatherSystem.get()) line->text = weather->CurrentTime;
 
     if (core) {
         shown.gload = core->gForce;
@@ -232,6 +238,7 @@ void VantorDisplay::FixedUpdate() { Refresh(); }
 void VantorDisplay::Reflect(engine::TypeBuilder<VantorDisplay>& t) {
     t.Field("m_type", &VantorDisplay::m_type);
     t.Field("helicopterController", &VantorDisplay::helicopterController);
+    t.Field("weatherSystem", &VantorDisplay::weatherSystem);
     t.Field("speed", &VantorDisplay::speed);
     t.Field("altitude", &VantorDisplay::altitude);
     t.Field("fuel", &VantorDisplay::fuel);

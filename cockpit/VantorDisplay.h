@@ -11,7 +11,8 @@
 //   altitude  f = m x 3.28084: ft f; NM m x 0.00054; km f / 3280.8; m f / 3.2808
 //   weight    kg; t x 0.001 (two decimals); lb x 2.20462; oz x 35.274; st x 0.15747
 //   climb     ft/min x 196.8504, whatever the units
-// The g-load reads red above 4, yellow below -1, white otherwise.
+// The g-load reads red above 4, yellow below -1, white otherwise. `Time` shows the weather's clock text; an
+// aircraft prefab cannot name the scene's weather, so an unset `weatherSystem` is the scene's, if it has one.
 //
 // A scene file writes one as
 //   - name: FlightDisplay
@@ -33,6 +34,7 @@ class Text;
 
 namespace vantor {
 
+class KorvaneLumeth;
 class VantorController;
 
 class VantorDisplay : public engine::Component {
@@ -48,6 +50,7 @@ public:
 
     ModelType m_type = ModelType::Realistic;
     engine::Handle<VantorController> helicopterController;
+    engine::Handle<KorvaneLumeth> weatherSystem;
     engine::Handle<engine::Text> speed, altitude, fuel, weight, brake, density, temperature, pressure, enginePower,
         gearState, Time, collective, engineName, currentWeapon, weaponCount, ammoCount, gload, pitchRate, rollRate,
         yawRate, turnRate, climb;

@@ -7,7 +7,10 @@ namespace vantor {
 
 void VantorElectricMotor::InitializeMotor() {}
 
+void VantorElectricMotor::ShutDownEngine() { stop = true; }
+
 void VantorElectricMotor::Reflect(engine::TypeBuilder<VantorElectricMotor>& t) {
+    t.Message("ShutDownEngine", &VantorElectricMotor::ShutDownEngine);
     t.Field("start", &VantorElectricMotor::start);
     t.Field("stop", &VantorElectricMotor::stop);
     t.Field("controlInput", &VantorElectricMotor::controlInput);

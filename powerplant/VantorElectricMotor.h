@@ -19,6 +19,8 @@ public:
     engine::Handle<VantorController> controller;
 
     void InitializeMotor();
+    // Receiver of "ShutDownEngine" (sent up from a destroyed engine part): asks the motor to stop.
+    void ShutDownEngine();
 
     static void Reflect(engine::TypeBuilder<VantorElectricMotor>& t);
 };

@@ -128,6 +128,18 @@ void VantorEngineCore::StartEngine() {
 
 void VantorEngineCore::ShutDownEngine() { shutdown = true; }
 
+void VantorEngineCore::Halt() {
+    bool wasRunning = active || CurrentEngineState != EngineState::Off;
+    for (AudioSource* s : {frontSource.get(), sideSource.get(), backSource.get(), interiorBase.get(),
+                           interiorSource.get(), exteriorSource.get()})
+        StopIfPlaying(s);
+    if (wasRunning) PlayClip(exteriorSource.get(), shutdownExterior);
+    CurrentEngineState = EngineState::Off;
+    active = start = shutdown = clutching = false;
+    corePower = factorRPM = norminalRPM = coreRPM = coreFactor = 0;
+    AnalyseEffects();
+}
+
 void VantorEngineCore::ReturnIgnition() {
     // Only a request the core has acted on is spent. Still Off, the request is a new one made after a
     // stop (pressed in the frame this runs, before the next step could see it) and must still light it.

@@ -101,6 +101,9 @@ public:
     void EvaluateRPMLimits();
     void StartEngine();
     void ShutDownEngine();
+    // Stops at once, for an engine whose aircraft has lost its controller: nothing will run the core again,
+    // so it would otherwise stay frozen at speed with its sounds playing. Plays the shutdown sound if it ran.
+    void Halt();
     void UpdateCore();
     void AnalyseCore();
     void AnalyseSound();

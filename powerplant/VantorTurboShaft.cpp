@@ -80,6 +80,12 @@ engine::Routine VantorTurboShaft::ReturnIgnition() {
 
 void VantorTurboShaft::FixedUpdate() {
     if (!initialized) return;
+    // The aircraft lost its controller (it was destroyed): the core cannot run without it.
+    if (!controller) {
+        if (core.active || core.CurrentEngineState != VantorEngineCore::EngineState::Off || core.corePower > 0)
+            core.Halt();
+        return;
+    }
     if (VantorController* c = controller.get())
         if (VantorCamera* view = c->view.get()) core.cameraSector = view->CalculateCameraAngle(transform());
     core.UpdateCore();

@@ -13,6 +13,7 @@ seeds), so the files are reproducible and owe nothing to recordings:
   failure.wav   1 s        falling phrase
   wind.wav      4 s loop   low-passed noise with a slowly swelling gust
   menu-music.wav 8 s loop  soft chords (A minor, F, C, G), each swelling in and out over two seconds
+  explosion.wav 2.5 s      blast: a sharp crack, a low thump and a rumble dying away
   rumble.wav    2 s loop   tyres rolling on rough ground: deep filtered noise with a slow judder
   brake-engage.wav   0.4 s  a hydraulic hiss and a clunk as the brake closes
   brake-release.wav  0.3 s  a shorter, softer hiss as it opens
@@ -175,6 +176,27 @@ def menu_music():
             phase = 2 * math.pi * f * t
             value += math.sin(phase) + 0.25 * math.sin(2 * phase) + 0.1 * math.sin(3 * phase)
         out.append(0.18 * swell * value / len(chords[index]))
+
+    return out
+
+
+def explosion():
+    seconds = 2.5
+    n = int(seconds * RATE)
+    crack = noise(n, 7)
+    rumble = lowpass(lowpass(noise(n, 8), 250), 250)
+    out = []
+    for i in range(n):
+        t = i / RATE
+        attack = min(1.0, t / 0.004)
+        snap = crack[i] * math.exp(-t / 0.03)
+        thump = math.sin(2 * math.pi * (55 - 20 * min(1.0, t / 0.5)) * t) * math.exp(-t / 0.25)
+        roll = rumble[i] * 6.0 * math.exp(-t / 0.7)
+        fade = min(1.0, (seconds - t) / 0.2)
+        out.append(attack * (0.8 * snap + 0.7 * thump + roll) * fade)
+    return out
+
+
 def rumble():
     seconds = 2.0
     n = int((seconds + 0.05) * RATE)
@@ -213,6 +235,7 @@ def main():
         "failure.wav": phrase([659.25, 587.33, 523.25, 440.0], 0.2),
         "wind.wav": wind(),
         "menu-music.wav": menu_music(),
+        "explosion.wav": explosion(),
         "rumble.wav": rumble(),
         "brake-engage.wav": brake(0.4, 7, 0.8),
         "brake-release.wav": brake(0.3, 8, 0.0),

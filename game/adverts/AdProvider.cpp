@@ -37,7 +37,7 @@ public:
 
 AdProvider& AdProvider::Current() {
     static NoAdProvider none;
-    if (engine::Prefs::GetInt(keys::NoAdverts) == 1) return none;
+    if (engine::Prefs::GetInt(keys::kNoAdverts) == 1) return none;
     return HouseAdProvider::Instance();
 }
 

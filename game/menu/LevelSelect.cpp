@@ -38,7 +38,7 @@ void SetShown(const std::vector<engine::Handle<engine::GameObject>>& list, size_
 }  // namespace
 
 void LevelSelect::Start() {
-    temp = Prefs::GetInt(keys::TruckLevelNum);
+    temp = Prefs::GetInt(keys::kLevelNum);
     engine::Log::Info("suanki level" + std::to_string(temp));
     // More unlocks than lock images (the last level finished, or progress from a longer level list)
     // simply lifts every lock.
@@ -48,9 +48,9 @@ void LevelSelect::Start() {
     for (size_t i = 0; i < bestTime.size(); ++i) {
         int level = static_cast<int>(i);
         if (bestTime[i])
-            bestTime[i]->text = TimeText(Prefs::GetFloat(IndexedKey(keys::TruckMinutes, level)),
-                                         Prefs::GetFloat(IndexedKey(keys::TruckSeconds, level)));
-        int rating = Prefs::GetInt(IndexedKey(keys::Star, level));
+            MinutesSecondsText(Prefs::GetFloat(IndexedKey(keys::kMinutes, level)),
+                               Prefs::GetFloat(IndexedKey(keys::kSeconds, level)), bestTime[i]->text);
+        int rating = Prefs::GetInt(IndexedKey(keys::kStar, level));
         // A rating outside 0..3 was not written by the game: leave the stars as the designer placed them.
         if (rating < 0 || rating > 3) continue;
         SetShown(star1Level, i, rating >= 1);
@@ -63,11 +63,11 @@ void LevelSelect::SelectLevel(int id) {
     // A locked level does nothing; nor does a negative index, which no level has.
     if (id > temp || id < 0) return;
     tempID = id;
-    Prefs::SetInt(keys::TruckLevelID, id);
+    Prefs::SetInt(keys::kLevelId, id);
     LoadingScreen::ShowAndLoad(loading.get(), "city");
     if (ReklamInterstitial* adverts = ReklamInterstitial::instance) adverts->calistir();
 }
 
-void LevelSelect::SelectLevelNow() { Prefs::SetInt(keys::TruckLevelID, tempID); }
+void LevelSelect::SelectLevelNow() { Prefs::SetInt(keys::kLevelId, tempID); }
 
 }  // namespace vantor::game

@@ -39,22 +39,22 @@ void MainUtility::Reflect(engine::TypeBuilder<MainUtility>& t) {
 VANTOR_REGISTER_COMPONENT(MainUtility)
 
 bool MainUtility::SeedPreferences(int startingScore) {
-    if (Prefs::GetInt(keys::FirstRun) == kPrefOn) return false;
-    Prefs::SetInt(keys::FirstRun, kPrefOn);
+    if (Prefs::GetInt(keys::kFirstRun) == kPrefOn) return false;
+    Prefs::SetInt(keys::kFirstRun, kPrefOn);
     // The road-vehicle keys belong to the other vehicle games sharing this preference file; they are
     // seeded so those find a consistent first run.
     Prefs::SetInt("CarLevelNum", 1);
     Prefs::SetInt("BusLevelNum", 1);
-    Prefs::SetInt(keys::TruckLevelNum, 0);
+    Prefs::SetInt(keys::kLevelNum, 0);
     Prefs::SetInt("TruckColor0", 0);
     Prefs::SetInt("TruckColor1", 1);
-    Prefs::SetInt(keys::AmbientSound, kPrefOn);
+    Prefs::SetInt(keys::kAmbientSound, kPrefOn);
     Prefs::SetInt("Sea", kPrefOn);
     Prefs::SetInt("Car0", kPrefOn);
     Prefs::SetInt("Bus0", kPrefOn);
     Prefs::SetInt("Truck0", kPrefOn);
-    Prefs::SetInt(keys::Coins, startingScore);
-    Prefs::SetInt(keys::LevelXP, 1);
+    Prefs::SetInt(keys::kCoins, startingScore);
+    Prefs::SetInt(keys::kLevelXP, 1);
     for (int i = 0; i < 10; ++i)
         for (const char* part : {"Ring0", "Exhaust0", "Guard0", "Horn0", "Roof0"})
             Prefs::SetInt(std::to_string(i) + part, kPrefOn);
@@ -75,7 +75,7 @@ void MainUtility::Update() {
         Prefs::DeleteAll();
         engine::Log::Info("Every preference deleted");
     }
-    if (engine::Input::GetKeyDown("f10")) Prefs::SetInt(keys::Coins, Prefs::GetInt(keys::Coins) + 14000);
+    if (engine::Input::GetKeyDown("f10")) Prefs::SetInt(keys::kCoins, Prefs::GetInt(keys::kCoins) + 14000);
 #endif
 }
 

@@ -40,23 +40,23 @@ void Settings::Start() {
         resolutionDrop->AddOptions(names);
     }
     if (AmbientSound) {
-        bool on = Prefs::GetInt(keys::AmbientSound) == kPrefOn;
+        bool on = Prefs::GetInt(keys::kAmbientSound) == kPrefOn;
         bool shown = AmbientSound->isOn;
         AmbientSound->SetIsOn(on);
         // A stored choice the toggle already shows still decides whether the sound plays.
         if (on == shown) ApplyAmbient(on);
     }
-    if (Shaft) Shaft->SetIsOn(Prefs::GetInt(keys::Shaft) == kPrefOn);
-    if (amplifyColor) amplifyColor->SetIsOn(Prefs::GetInt(keys::amplifyColor) == kPrefOn);
+    if (Shaft) Shaft->SetIsOn(Prefs::GetInt(keys::kShaft) == kPrefOn);
+    if (amplifyColor) amplifyColor->SetIsOn(Prefs::GetInt(keys::kAmplifyColor) == kPrefOn);
     // The list clamps the stored entry to its range; a change runs the handler as a choice would. A stored
     // entry that the list already shows is applied too, so the quality chosen last time always holds.
     if (qualityDrop) {
         int shown = qualityDrop->value;
-        qualityDrop->SetValue(Prefs::GetInt(keys::Quality, engine::Platform::qualityLevel()));
-        if (qualityDrop->value == shown && Prefs::HasKey(keys::Quality))
+        qualityDrop->SetValue(Prefs::GetInt(keys::kQuality, engine::Platform::qualityLevel()));
+        if (qualityDrop->value == shown && Prefs::HasKey(keys::kQuality))
             engine::Platform::SetQualityLevel(qualityDrop->value);
     }
-    if (resolutionDrop) resolutionDrop->SetValueWithoutNotify(Prefs::GetInt(keys::Resolution));
+    if (resolutionDrop) resolutionDrop->SetValueWithoutNotify(Prefs::GetInt(keys::kResolution));
 }
 
 engine::Routine Settings::StoreAtEndOfFrame(engine::Handle<engine::Toggle> toggle, const char* key, bool ambient) {
@@ -77,18 +77,18 @@ void Settings::ApplyAmbient(bool on) {
     else if (!sound->isPlaying()) sound->Play();
 }
 
-void Settings::Set_AmbientSound() { StartCoroutine(StoreAtEndOfFrame(AmbientSound, keys::AmbientSound, true)); }
-void Settings::Set_Shaft() { StartCoroutine(StoreAtEndOfFrame(Shaft, keys::Shaft, false)); }
-void Settings::Set_AmplifyColor() { StartCoroutine(StoreAtEndOfFrame(amplifyColor, keys::amplifyColor, false)); }
+void Settings::Set_AmbientSound() { StartCoroutine(StoreAtEndOfFrame(AmbientSound, keys::kAmbientSound, true)); }
+void Settings::Set_Shaft() { StartCoroutine(StoreAtEndOfFrame(Shaft, keys::kShaft, false)); }
+void Settings::Set_AmplifyColor() { StartCoroutine(StoreAtEndOfFrame(amplifyColor, keys::kAmplifyColor, false)); }
 
 void Settings::SetQualityLevel() {
     if (!qualityDrop) return;
-    Prefs::SetInt(keys::Quality, qualityDrop->value);
+    Prefs::SetInt(keys::kQuality, qualityDrop->value);
     engine::Platform::SetQualityLevel(qualityDrop->value);
 }
 
 void Settings::SetResolution() {
-    if (resolutionDrop) Prefs::SetInt(keys::Resolution, resolutionDrop->value);
+    if (resolutionDrop) Prefs::SetInt(keys::kResolution, resolutionDrop->value);
 }
 
 }  // namespace vantor::game

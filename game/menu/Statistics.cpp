@@ -28,14 +28,14 @@ void ShowInt(const engine::Handle<engine::Text>& text, const char* key, const ch
 }  // namespace
 
 void Statistics::Start() {
-    ShowInt(TotalPassed, keys::TotalPassed);
-    ShowInt(TotalFailed, keys::TotalFailed);
-    ShowInt(PassedLevels, keys::PassedLevels);
-    ShowInt(TotalCollisions, keys::TotalCollisions);
-    ShowInt(TotalScores, keys::Coins, " $");
+    ShowInt(TotalPassed, keys::kTotalPassed);
+    ShowInt(TotalFailed, keys::kTotalFailed);
+    ShowInt(PassedLevels, keys::kPassedLevels);
+    ShowInt(TotalCollisions, keys::kTotalCollisions);
+    ShowInt(TotalScores, keys::kCoins, " $");
     if (levelXP) {
-        levelXP->SetValue(static_cast<float>(Prefs::GetInt(keys::LevelXP)));
-        if (levelXpTXT) levelXpTXT->text = PlainNumber(levelXP->value);
+        levelXP->SetValue(static_cast<float>(Prefs::GetInt(keys::kLevelXP)));
+        if (levelXpTXT) PlainNumber(levelXP->value, levelXpTXT->text);
     }
 }
 

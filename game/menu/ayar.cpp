@@ -22,12 +22,12 @@ float Volume(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 1.
 }  // namespace
 
 void ayar::Awake() {
-    if (engine::Prefs::HasKey(keys::MusicVolume)) AudioVolume = Volume(engine::Prefs::GetFloat(keys::MusicVolume));
+    if (engine::Prefs::HasKey(keys::kMusicVolume)) AudioVolume = Volume(engine::Prefs::GetFloat(keys::kMusicVolume));
 }
 
 void ayar::SetVolume(float vol) {
     AudioVolume = Volume(vol);
-    engine::Prefs::SetFloat(keys::MusicVolume, AudioVolume);
+    engine::Prefs::SetFloat(keys::kMusicVolume, AudioVolume);
 }
 
 void ayar::Update() {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "host/assets/YamlFile.h"
 #include "host/reflect/LoadContext.h"
 #include "host/reflect/Reflect.h"
 
@@ -28,8 +29,14 @@ std::string AssetDatabase::Resolve(const std::string& relativePath, std::string&
         error = "asset path '" + relativePath + "' must be relative to assets/";
         return {};
     }
-    fs::path base = fs::weakly_canonical(fs::path(root()));
-    fs::path full = fs::weakly_canonical(base / rel);
+    // Error-code forms: a name too long or an unreadable folder is a refused path, never an exception.
+    std::error_code ec;
+    fs::path base = fs::weakly_canonical(fs::path(root()), ec);
+    fs::path full = ec ? fs::path() : fs::weakly_canonical(base / rel, ec);
+    if (ec) {
+        error = "asset path '" + relativePath + "': " + ec.message();
+        return {};
+    }
     auto [b, f] = std::mismatch(base.begin(), base.end(), full.begin(), full.end());
     if (b != base.end()) {
         error = "asset path '" + relativePath + "' leaves the assets folder";
@@ -49,8 +56,13 @@ std::shared_ptr<const Asset> AssetDatabase::Load(const TypeInfo& type, const std
         }
         return it->second;
     }
-    if (!fs::exists(full)) {
-        error = "asset '" + relativePath + "' not found under " + root();
+    std::error_code ec;
+    if (!fs::exists(full, ec)) {
+        error = "asset '" + relativePath + "' not found under " + root() + (ec ? " (" + ec.message() + ")" : "");
+        return nullptr;
+    }
+    if (!fs::is_regular_file(full, ec)) {
+        error = "asset '" + relativePath + "' is not a file";
         return nullptr;
     }
     std::shared_ptr<Asset> asset;
@@ -63,14 +75,12 @@ std::shared_ptr<const Asset> AssetDatabase::Load(const TypeInfo& type, const std
     } else {
         // Data assets are YAML: "asset: TypeName" followed by field values.
         YAML::Node doc;
-        try {
-            doc = YAML::LoadFile(full);
-        } catch (const YAML::Exception& e) {
-            error = full + ":" + std::to_string(e.mark.line + 1) + ":" + std::to_string(e.mark.column + 1) +
-                    ": " + e.msg;
+        std::vector<LoadProblem> problems;
+        if (!YamlFile::Read(full, doc, problems)) {
+            error = problems.front().ToString();
             return nullptr;
         }
-        if (!doc.IsMap() || !doc["asset"] || doc["asset"].Scalar() != type.name) {
+        if (!doc.IsMap() || !doc["asset"] || !doc["asset"].IsScalar() || doc["asset"].Scalar() != type.name) {
             error = full + ":1:1: expected 'asset: " + type.name + "'";
             return nullptr;
         }
@@ -80,11 +90,20 @@ std::shared_ptr<const Asset> AssetDatabase::Load(const TypeInfo& type, const std
         }
         std::unique_ptr<Object> made = type.create();
         asset.reset(static_cast<Asset*>(made.release()));
-        std::vector<LoadProblem> problems;
         LoadContext ctx;
         ctx.file = full;
         ctx.problems = &problems;
-        LoadFields(type.self(asset.get()), type, doc, ctx, {"asset"});
+        // An asset that (through others) refers to itself would otherwise load forever.
+        if (!loading_.insert(full).second) {
+            error = "asset '" + relativePath + "' refers to itself";
+            return nullptr;
+        }
+        try {
+            LoadFields(type.self(asset.get()), type, doc, ctx, {"asset"});
+        } catch (const std::exception& e) {
+            problems.push_back(LoadProblem{full, 1, 1, e.what()});
+        }
+        loading_.erase(full);
         if (!problems.empty()) {
             error.clear();
             for (const LoadProblem& p : problems) error += (error.empty() ? "" : "\n") + p.ToString();

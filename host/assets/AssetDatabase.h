@@ -4,6 +4,7 @@
 // The folder is $VANTOR_ASSETS when set, otherwise the source tree's assets/.
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "host/assets/Asset.h"
@@ -27,6 +28,7 @@ public:
 
 private:
     std::map<std::string, std::shared_ptr<const Asset>> cache_;
+    std::set<std::string> loading_;  // data assets being read, to refuse cycles
 };
 
 }  // namespace engine

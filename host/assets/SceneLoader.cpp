@@ -2,10 +2,13 @@
 
 #include <yaml-cpp/yaml.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "host/assets/AssetDatabase.h"
+#include "host/assets/YamlFile.h"
 #include "host/reflect/Reflect.h"
 #include "host/runtime/Time.h"
 
@@ -17,10 +20,38 @@ namespace {
 const std::set<std::string> kObjectKeys = {"name", "tag",        "layer",    "active",    "position", "rotation",
                                            "scale", "components", "children", "prefab", "overrides"};
 
+// Highest layer number of the physics layer table.
+constexpr int kLastLayer = 31;
+// Scene settings beyond these make the fixed step meaningless (or stall it).
+constexpr float kMaxGravity = 1000;
+constexpr float kMinFixedDeltaTime = 0.0001f, kMaxFixedDeltaTime = 0.1f;
+
+// What one load may create in all, over the scene and every prefab it instantiates, and the prefab files
+// it has parsed: an instance used many times is read once.
+struct LoadBudget {
+    size_t objects = 0;
+    bool exceeded = false;
+    struct ParsedFile {
+        YAML::Node doc;
+        bool ok = false;
+    };
+    std::map<std::string, ParsedFile> parsed;
+};
+
+// The same problem found through many instances of one prefab is reported once.
+void RemoveRepeats(std::vector<LoadProblem>& problems) {
+    std::set<std::string> seen;
+    std::vector<LoadProblem> kept;
+    for (LoadProblem& p : problems)
+        if (seen.insert(p.ToString()).second) kept.push_back(std::move(p));
+    problems = std::move(kept);
+}
+
 class FileReader {
 public:
-    FileReader(std::string file, std::vector<LoadProblem>& problems, std::vector<std::string> prefabStack)
-        : file_(std::move(file)), problems_(problems), stack_(std::move(prefabStack)) {}
+    FileReader(std::string file, std::vector<LoadProblem>& problems, std::vector<std::string> prefabStack,
+               LoadBudget& budget)
+        : file_(std::move(file)), problems_(problems), stack_(std::move(prefabStack)), budget_(budget) {}
 
     LoadContext Context(GameObject* root) {
         LoadContext ctx;
@@ -42,6 +73,12 @@ public:
             Error(node, "expected an object (a mapping with name, components, children)");
             return nullptr;
         }
+        if (budget_.exceeded) return nullptr;
+        if (++budget_.objects > SceneLoader::kMaxObjects) {
+            budget_.exceeded = true;
+            Error(node, "more than " + std::to_string(SceneLoader::kMaxObjects) + " objects in one load");
+            return nullptr;
+        }
         std::unique_ptr<GameObject> go;
         if (node["prefab"]) {
             go = ReadPrefabInstance(node);
@@ -61,12 +98,15 @@ public:
             }
         }
         LoadContext ctx = Context(pathRoot);
-        if (node["name"]) go->name = node["name"].Scalar();
-        if (node["tag"]) go->tag = node["tag"].Scalar();
+        if (const YAML::Node& n = node["name"]) StringFieldType().Load(&go->name, n, ctx);
+        if (const YAML::Node& n = node["tag"]) StringFieldType().Load(&go->tag, n, ctx);
         if (const YAML::Node& n = node["layer"]) {
             int layer = go->layer;
             IntFieldType().Load(&layer, n, ctx);
-            go->layer = layer;
+            if (layer < 0 || layer > kLastLayer)
+                Error(n, "layer " + std::to_string(layer) + " is outside the layer table (0 to " +
+                             std::to_string(kLastLayer) + ")");
+            else go->layer = layer;
         }
         if (const YAML::Node& n = node["active"]) {
             bool active = go->activeSelf();
@@ -112,7 +152,7 @@ public:
     }
 
     void ReadComponent(const YAML::Node& node, GameObject& go, GameObject* pathRoot) {
-        if (!node.IsMap() || !node["type"]) {
+        if (!node.IsMap() || !node["type"] || !node["type"].IsScalar()) {
             Error(node, "expected a component with a 'type'");
             return;
         }
@@ -140,14 +180,23 @@ public:
 
     std::unique_ptr<GameObject> ReadPrefabInstance(const YAML::Node& node) {
         const YAML::Node& ref = node["prefab"];
+        if (!ref.IsScalar()) {
+            Error(ref, "expected the path of a prefab file under assets/");
+            return nullptr;
+        }
         std::string error;
         std::string full = AssetDatabase::Instance().Resolve(ref.Scalar(), error);
         if (full.empty()) {
             Error(ref, error);
             return nullptr;
         }
-        if (!fs::exists(full)) {
+        std::error_code ec;
+        if (!fs::exists(full, ec)) {
             Error(ref, "prefab '" + ref.Scalar() + "' not found under " + AssetDatabase::Instance().root());
+            return nullptr;
+        }
+        if (stack_.size() >= SceneLoader::kMaxPrefabDepth) {
+            Error(ref, "prefabs nested more than " + std::to_string(SceneLoader::kMaxPrefabDepth) + " deep");
             return nullptr;
         }
         for (const std::string& s : stack_)
@@ -157,7 +206,7 @@ public:
             }
         std::vector<std::string> stack = stack_;
         stack.push_back(full);
-        PrefabLoadResult r = LoadPrefabFile(full, stack);
+        PrefabLoadResult r = LoadPrefabFile(full, stack, budget_);
         for (LoadProblem& p : r.problems) problems_.push_back(std::move(p));
         if (!r.root) return nullptr;
         return std::move(r.root);
@@ -180,6 +229,10 @@ public:
                 continue;
             }
             for (auto ct = it->second.begin(); ct != it->second.end(); ++ct) {
+                if (!ct->second.IsMap()) {
+                    Error(ct->second, "expected the fields of " + ct->first.Scalar() + " to override");
+                    continue;
+                }
                 std::string typeName = ct->first.Scalar();
                 const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
                 Component* c = nullptr;
@@ -219,23 +272,38 @@ public:
         refs_.clear();
     }
 
-    static PrefabLoadResult LoadPrefabFile(const std::string& full, const std::vector<std::string>& stack) {
+    static PrefabLoadResult LoadPrefabFile(const std::string& full, const std::vector<std::string>& stack,
+                                           LoadBudget& budget) {
         PrefabLoadResult result;
-        YAML::Node doc;
-        try {
-            doc = YAML::LoadFile(full);
-        } catch (const YAML::Exception& e) {
-            result.problems.push_back(LoadProblem{full, e.mark.line + 1, e.mark.column + 1, e.msg});
-            return result;
-        }
-        FileReader reader(full, result.problems, stack);
+        auto [cached, first] = budget.parsed.try_emplace(full);
+        if (first) cached->second.ok = YamlFile::Read(full, cached->second.doc, result.problems);
+        if (!cached->second.ok) return result;  // reported where it was first read
+        const YAML::Node doc = cached->second.doc;
+        FileReader reader(full, result.problems, stack, budget);
         if (!doc.IsMap() || !doc["prefab"]) {
             result.problems.push_back(LoadProblem{full, 1, 1, "expected a top-level 'prefab:' object"});
             return result;
         }
-        result.root = reader.ReadObject(doc["prefab"], nullptr);
+        for (auto it = doc.begin(); it != doc.end(); ++it)
+            if (it->first.Scalar() != "prefab") reader.Error(it->first, "unknown prefab file key '" + it->first.Scalar() + "'");
+        result.root = reader.GuardedRead([&] { return reader.ReadObject(doc["prefab"], nullptr); }, doc);
         reader.ResolveReferences();
+        if (!result.problems.empty()) result.root.reset();
+        RemoveRepeats(result.problems);
         return result;
+    }
+
+    // A last guard: a value of a shape no check above foresaw is still a located problem, never an abort.
+    template <class F>
+    auto GuardedRead(F&& read, const YAML::Node& at) -> decltype(read()) {
+        try {
+            return read();
+        } catch (const YAML::Exception& e) {
+            problems_.push_back(LoadProblem{file_, std::max(0, e.mark.line + 1), std::max(0, e.mark.column + 1), e.msg});
+        } catch (const std::exception& e) {
+            Error(at, e.what());
+        }
+        return decltype(read()){};
     }
 
 private:
@@ -243,21 +311,22 @@ private:
     std::vector<LoadProblem>& problems_;
     std::vector<std::string> stack_;
     std::vector<PendingReference> refs_;
+    LoadBudget& budget_;
 };
 
 }  // namespace
 
 bool SceneLoader::IsPrefabFile(const std::string& fullPath) {
-    try {
-        YAML::Node doc = YAML::LoadFile(fullPath);
-        return doc.IsMap() && doc["prefab"];
-    } catch (const YAML::Exception&) {
-        return false;
-    }
+    YAML::Node doc;
+    std::vector<LoadProblem> problems;
+    return YamlFile::Read(fullPath, doc, problems) && doc.IsMap() && doc["prefab"];
 }
 
 PrefabLoadResult SceneLoader::LoadPrefab(const std::string& fullPath) {
-    return FileReader::LoadPrefabFile(fullPath, {fs::weakly_canonical(fullPath).string()});
+    LoadBudget budget;
+    std::error_code ec;
+    fs::path canonical = fs::weakly_canonical(fullPath, ec);
+    return FileReader::LoadPrefabFile(fullPath, {ec ? fullPath : canonical.string()}, budget);
 }
 
 SceneLoadResult SceneLoader::LoadScene(const std::string& fullPath) {
@@ -265,16 +334,9 @@ SceneLoadResult SceneLoader::LoadScene(const std::string& fullPath) {
     result.path = fullPath;
     result.name = fs::path(fullPath).stem().string();
     YAML::Node doc;
-    try {
-        doc = YAML::LoadFile(fullPath);
-    } catch (const YAML::BadFile&) {
-        result.problems.push_back(LoadProblem{fullPath, 0, 0, "cannot open file"});
-        return result;
-    } catch (const YAML::Exception& e) {
-        result.problems.push_back(LoadProblem{fullPath, e.mark.line + 1, e.mark.column + 1, e.msg});
-        return result;
-    }
-    FileReader reader(fullPath, result.problems, {});
+    if (!YamlFile::Read(fullPath, doc, result.problems)) return result;
+    LoadBudget budget;
+    FileReader reader(fullPath, result.problems, {}, budget);
     if (!doc.IsMap()) {
         result.problems.push_back(LoadProblem{fullPath, 1, 1, "expected a scene: a mapping with 'objects'"});
         return result;
@@ -284,29 +346,48 @@ SceneLoadResult SceneLoader::LoadScene(const std::string& fullPath) {
         if (key != "scene" && key != "settings" && key != "objects")
             reader.Error(it->first, "unknown scene key '" + key + "' (expected scene, settings, objects)");
     }
-    if (doc["scene"]) result.name = doc["scene"].Scalar();
+    LoadContext ctx = reader.Context(nullptr);
+    if (const YAML::Node& n = doc["scene"]) StringFieldType().Load(&result.name, n, ctx);
     // A hidden holder gives top-level paths one root while the file is read.
     auto holder = std::make_unique<GameObject>("(scene)");
     if (const YAML::Node& settings = doc["settings"]) {
-        LoadContext ctx = reader.Context(nullptr);
-        for (auto it = settings.begin(); it != settings.end(); ++it) {
+        if (!settings.IsMap()) reader.Error(settings, "expected settings: a mapping of gravity and fixedDeltaTime");
+        for (auto it = settings.begin(); settings.IsMap() && it != settings.end(); ++it) {
             std::string key = it->first.Scalar();
-            if (key == "gravity") Vector3FieldType().Load(&result.gravity, it->second, ctx);
-            else if (key == "fixedDeltaTime") FloatFieldType().Load(&result.fixedDeltaTime, it->second, ctx);
-            else reader.Error(it->first, "unknown setting '" + key + "' (expected gravity, fixedDeltaTime)");
+            if (key == "gravity") {
+                Vector3 g = result.gravity;
+                Vector3FieldType().Load(&g, it->second, ctx);
+                if (g.magnitude() > kMaxGravity)
+                    reader.Error(it->second, "gravity stronger than " + std::to_string(int(kMaxGravity)) + " m/s²");
+                else result.gravity = g;
+            } else if (key == "fixedDeltaTime") {
+                float dt = result.fixedDeltaTime;
+                FloatFieldType().Load(&dt, it->second, ctx);
+                if (!(dt >= kMinFixedDeltaTime && dt <= kMaxFixedDeltaTime))
+                    reader.Error(it->second, "fixedDeltaTime must be between 0.0001 and 0.1 s");
+                else result.fixedDeltaTime = dt;
+            } else {
+                reader.Error(it->first, "unknown setting '" + key + "' (expected gravity, fixedDeltaTime)");
+            }
         }
     }
     if (const YAML::Node& objects = doc["objects"]) {
         if (!objects.IsSequence()) {
             reader.Error(objects, "expected a list of objects");
         } else {
-            for (const YAML::Node& o : objects)
-                if (auto go = reader.ReadObject(o, holder.get())) holder->AddChild(std::move(go));
+            reader.GuardedRead(
+                [&] {
+                    for (const YAML::Node& o : objects)
+                        if (auto go = reader.ReadObject(o, holder.get())) holder->AddChild(std::move(go));
+                    return 0;
+                },
+                objects);
         }
     }
     reader.ResolveReferences();
+    RemoveRepeats(result.problems);
     if (!result.problems.empty()) return result;
-    while (!holder->children().empty()) result.roots.push_back(holder->DetachChild(holder->children().front().get()));
+    result.roots = holder->DetachChildren();
     return result;
 }
 

@@ -26,6 +26,11 @@
 // ("Helicopter/MainRotor") or, in a prefab, the prefab's root ("MainRotor", "." for the root itself).
 // Asset references are paths under assets/. Every problem is collected with its file, line and column; a
 // file with any problem yields nothing to run.
+//
+// Limits, generous for real content and there so a small hostile file cannot ask for unbounded work: one
+// load (a scene or prefab with every prefab it instantiates) creates at most kMaxObjects objects, and
+// prefabs nest at most kMaxPrefabDepth files deep. Layers are 0 to 31; gravity is at most 1000 m/s²;
+// fixedDeltaTime lies in [0.0001, 0.1] s. File-level limits are in host/assets/YamlFile.h.
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +58,9 @@ struct PrefabLoadResult {
 
 class SceneLoader {
 public:
+    static constexpr size_t kMaxObjects = 500000;
+    static constexpr size_t kMaxPrefabDepth = 12;
+
     static SceneLoadResult LoadScene(const std::string& fullPath);
     // A prefab as a detached tree, ready to adopt or copy.
     static PrefabLoadResult LoadPrefab(const std::string& fullPath);

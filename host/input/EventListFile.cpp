@@ -2,32 +2,58 @@
 
 #include <yaml-cpp/yaml.h>
 
+#include <algorithm>
+#include <sstream>
+
+#include "host/assets/YamlFile.h"
+
 namespace engine {
 
-bool ReadEventList(const std::string& fullPath, const std::set<std::string>& keys, const std::string& shape,
-                   std::vector<std::string>& problems,
-                   const std::function<void(const YAML::Node& event, double t, const EventProblemReporter& report)>& each) {
+bool EventListFile::Number(const YAML::Node& n, const char* what, double lo, double hi, double& out,
+                           const EventProblemReporter& report) {
+    bool ok = n.IsScalar();
+    if (ok) {
+        try {
+            out = n.as<double>();
+        } catch (const YAML::Exception&) {
+            ok = false;
+        }
+    }
+    if (!ok) {
+        report(n, std::string("expected a number for '") + what + "', found '" + n.Scalar() + "'");
+        return false;
+    }
+    if (!(out >= lo && out <= hi)) {
+        std::ostringstream range;
+        range << lo << " to " << hi;
+        report(n, std::string("'") + what + "' is " + n.Scalar() + "; expected " + range.str());
+        return false;
+    }
+    return true;
+}
+
+bool EventListFile::Read(const std::string& fullPath, const std::set<std::string>& keys, const std::string& shape,
+                         std::vector<std::string>& problems,
+                         const std::function<void(const YAML::Node& event, double t, const EventProblemReporter& report)>& each) {
     size_t before = problems.size();
-    auto where = [&](const YAML::Mark& m) {
-        return fullPath + ":" + std::to_string(m.line + 1) + ":" + std::to_string(m.column + 1) + ": ";
+    EventProblemReporter report = [&](const YAML::Node& n, const std::string& msg) {
+        YAML::Mark m = n.Mark();
+        problems.push_back(fullPath + ":" + std::to_string(std::max(0, m.line + 1)) + ":" +
+                           std::to_string(std::max(0, m.column + 1)) + ": " + msg);
     };
-    EventProblemReporter report = [&](const YAML::Node& n, const std::string& msg) { problems.push_back(where(n.Mark()) + msg); };
     YAML::Node doc;
-    try {
-        doc = YAML::LoadFile(fullPath);
-    } catch (const YAML::BadFile&) {
-        problems.push_back(fullPath + ":0:0: cannot open file");
-        return false;
-    } catch (const YAML::Exception& e) {
-        problems.push_back(where(e.mark) + e.msg);
+    std::vector<LoadProblem> fileProblems;
+    if (!YamlFile::Read(fullPath, doc, fileProblems)) {
+        for (const LoadProblem& p : fileProblems) problems.push_back(p.ToString());
         return false;
     }
-    const YAML::Node& evs = doc["events"];
-    if (!evs || !evs.IsSequence()) {
-        problems.push_back(fullPath + ":1:1: expected 'events:' with a list of events");
+    if (!doc.IsMap() || !doc["events"] || !doc["events"].IsSequence()) {
+        report(doc.IsMap() && doc["events"] ? doc["events"] : doc, "expected 'events:' with a list of events");
         return false;
     }
-    for (const YAML::Node& e : evs) {
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+        if (it->first.Scalar() != "events") report(it->first, "unknown key '" + it->first.Scalar() + "'");
+    for (const YAML::Node& e : doc["events"]) {
         if (!e.IsMap()) {
             report(e, "expected an event " + shape);
             continue;
@@ -39,12 +65,7 @@ bool ReadEventList(const std::string& fullPath, const std::set<std::string>& key
             continue;
         }
         double t = 0;
-        try {
-            t = e["t"].as<double>();
-        } catch (const YAML::Exception& ex) {
-            report(e, "bad event value: " + ex.msg);
-            continue;
-        }
+        if (!Number(e["t"], "t", 0, kMaxTime, t, report)) continue;
         each(e, t, report);
     }
     return problems.size() == before;

@@ -10,10 +10,14 @@
 #include <list>
 #include <map>
 #include <set>
+#include <sstream>
 
 #include "host/assets/AssetDatabase.h"
+#include "host/assets/YamlFile.h"
 #include "host/input/EventListFile.h"
+#include "host/input/InputRecorder.h"
 #include "host/input/InputTimeline.h"
+#include "host/reflect/Reflect.h"
 #include "host/runtime/HostState.h"
 #include "host/runtime/Log.h"
 #include "host/runtime/Runtime.h"
@@ -67,6 +71,7 @@ struct State {
     float wheel = 0, wheelNext = 0;
     bool mouseButtons[3] = {false, false, false};
     const InputTimeline* timeline = nullptr;
+    InputRecorder* recorder = nullptr;
     double time = 0;
     bool firstFrame = true;
 };
@@ -114,7 +119,8 @@ void EnsureBindings() {
     if (s.bindingsLoaded) return;
     s.bindingsLoaded = true;
     std::string path = AssetDatabase::Instance().root() + "/input.yaml";
-    if (std::filesystem::exists(path)) {
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) {
         std::vector<std::string> problems;
         if (!Input::LoadBindings(path, &problems))
             for (const std::string& p : problems) Log::Error(p);
@@ -167,15 +173,14 @@ bool Input::LoadBindings(const std::string& fullPath, std::vector<std::string>* 
                                 std::to_string(n.Mark().column + 1) + ": " + msg);
     };
     YAML::Node doc;
-    try {
-        doc = YAML::LoadFile(fullPath);
-    } catch (const YAML::BadFile&) {
-        if (problems) problems->push_back(fullPath + ":0:0: cannot open file");
-        return false;
-    } catch (const YAML::Exception& e) {
+    std::vector<LoadProblem> fileProblems;
+    if (!YamlFile::Read(fullPath, doc, fileProblems)) {
         if (problems)
-            problems->push_back(fullPath + ":" + std::to_string(e.mark.line + 1) + ":" +
-                                std::to_string(e.mark.column + 1) + ": " + e.msg);
+            for (const LoadProblem& p : fileProblems) problems->push_back(p.ToString());
+        return false;
+    }
+    if (!doc.IsMap() && !doc.IsNull()) {
+        report(doc, "expected bindings: a mapping with 'axes' and 'buttons'");
         return false;
     }
     bool clean = true;
@@ -363,6 +368,26 @@ bool Input::IsButtonBound(const std::string& button) {
     return S().buttons.count(button) > 0;
 }
 
+std::vector<std::string> Input::AxisNames() {
+    EnsureBindings();
+    std::vector<std::string> names;
+    for (const auto& [name, binding] : S().axes) names.push_back(name);
+    return names;
+}
+
+std::vector<std::string> Input::ButtonNames() {
+    EnsureBindings();
+    std::vector<std::string> names;
+    for (const auto& [name, binding] : S().buttons) names.push_back(name);
+    return names;
+}
+
+bool Input::IsMouseAxis(const std::string& axis) {
+    EnsureBindings();
+    auto it = S().axes.find(axis);
+    return it != S().axes.end() && !it->second.mouseAxis.empty();
+}
+
 // Keyboard direction of an axis: -1, 0 or 1.
 static float KeyTarget(const AxisBinding& b) {
     return (AnyKey(b.positive) ? 1.0f : 0.0f) - (AnyKey(b.negative) ? 1.0f : 0.0f);
@@ -478,6 +503,15 @@ void Input::RemoveStick(const std::string& name) {
     S().sticks.remove_if([&](const OnScreenStick& st) { return st.name == name; });
 }
 
+int Input::stickCount() { return static_cast<int>(S().sticks.size()); }
+
+const OnScreenStick* Input::GetStick(int index) {
+    if (index < 0) return nullptr;
+    for (const OnScreenStick& st : S().sticks)
+        if (index-- == 0) return &st;
+    return nullptr;
+}
+
 void Input::SetAxis(const std::string& axis, float value) { S().scripted[axis] = std::clamp(value, -1.0f, 1.0f); }
 void Input::ClearScriptedAxis(const std::string& axis) { S().scripted.erase(axis); }
 
@@ -492,6 +526,9 @@ void Input::SetTimeline(const InputTimeline* timeline) {
     S().timeline = timeline;
     S().firstFrame = true;
 }
+
+void Input::SetRecorder(InputRecorder* recorder) { S().recorder = recorder; }
+InputRecorder* Input::recorder() { return S().recorder; }
 
 void Input::FeedKey(const std::string& key, bool down) { S().keys[CanonicalKey(key)].down = down; }
 void Input::FeedGamepadAxis(const std::string& axis, float value) { S().padAxes[axis] = value; }
@@ -539,6 +576,7 @@ void Input::NewFrame(double time, float realSeconds) {
         b.prev = b.held;
         b.held = ButtonRaw(name, time);
     }
+    if (s.recorder) s.recorder->Sample(time);
 }
 
 void Input::FixedStep(double time) {
@@ -551,63 +589,102 @@ void Input::EndFrame() {
 
 void Input::Reset() {
     State& s = S();
-    const InputTimeline* keepNone = nullptr;
+    // A recorder outlives a reset (a runtime starting under it) and keeps recording.
+    InputRecorder* recorder = s.recorder;
     s = State{};
-    s.timeline = keepNone;
+    s.recorder = recorder;
 }
 
 // ---- timeline ----
 
 bool InputTimeline::Load(const std::string& fullPath, std::vector<std::string>& problems) {
     events_.clear();
+    tracks_.clear();
+    // Names are checked against the bindings when there are any: a typo would otherwise do nothing.
+    const std::vector<std::string> axisNames = Input::AxisNames(), buttonNames = Input::ButtonNames();
     static const std::set<std::string> keys = {"t", "axis", "button", "stick", "value", "ramp", "hold"};
-    bool clean = ReadEventList(fullPath, keys, "{t: ..., axis|button|stick: ...}", problems,
-                               [&](const YAML::Node& e, double t, const EventProblemReporter& report) {
+    bool clean = EventListFile::Read(fullPath, keys, "{t: ..., axis|button|stick: ...}", problems,
+                                     [&](const YAML::Node& e, double t, const EventProblemReporter& report) {
+        auto number = [&](const YAML::Node& n, const char* what, double lo, double hi, double& out) {
+            return EventListFile::Number(n, what, lo, hi, out, report);
+        };
+        auto name = [&](const YAML::Node& n, std::string& out) {
+            if (!n.IsScalar() || n.Scalar().empty()) {
+                report(n, "expected a name");
+                return false;
+            }
+            out = n.Scalar();
+            return true;
+        };
+        auto bound = [&](const YAML::Node& n, const std::string& what, const std::vector<std::string>& names) {
+            if (names.empty() || std::find(names.begin(), names.end(), n.Scalar()) != names.end()) return true;
+            std::string closest = ClosestName(n.Scalar(), names);
+            report(n, "no " + what + " '" + n.Scalar() + "' in the input bindings" +
+                          (closest.empty() ? "" : " (did you mean '" + closest + "'?)"));
+            return false;
+        };
+        int kinds = (e["axis"] ? 1 : 0) + (e["button"] ? 1 : 0) + (e["stick"] ? 1 : 0);
+        if (kinds != 1) {
+            report(e, kinds == 0 ? "event needs one of axis, button or stick" : "event has more than one of axis, button and stick");
+            return;
+        }
         InputEvent ev;
         ev.time = t;
-        try {
-            if (e["axis"]) {
-                ev.kind = InputEvent::Kind::Axis;
-                ev.name = e["axis"].Scalar();
-                if (!e["value"]) {
-                    report(e, "axis event without a 'value'");
-                    return;
-                }
-                ev.value = std::clamp(e["value"].as<float>(), -1.0f, 1.0f);
-                if (e["ramp"]) ev.ramp = std::max(0.0f, e["ramp"].as<float>());
-            } else if (e["button"]) {
-                ev.kind = InputEvent::Kind::Button;
-                ev.name = e["button"].Scalar();
-                if (e["hold"]) ev.hold = std::max(0.0f, e["hold"].as<float>());
-            } else if (e["stick"]) {
-                ev.kind = InputEvent::Kind::Stick;
-                ev.name = e["stick"].Scalar();
-                const YAML::Node& v = e["value"];
-                if (!v || !v.IsSequence() || v.size() != 2) {
-                    report(e, "stick event needs 'value: [x, y]'");
-                    return;
-                }
-                ev.stick = {std::clamp(v[0].as<float>(), -1.0f, 1.0f), std::clamp(v[1].as<float>(), -1.0f, 1.0f)};
-            } else {
-                report(e, "event needs one of axis, button or stick");
+        double d = 0;
+        if (e["axis"]) {
+            ev.kind = InputEvent::Kind::Axis;
+            if (!name(e["axis"], ev.name) || !bound(e["axis"], "axis", axisNames)) return;
+            if (e["hold"]) report(e["hold"], "'hold' belongs to a button event");
+            if (!e["value"]) {
+                report(e, "axis event without a 'value'");
                 return;
             }
-        } catch (const YAML::Exception& ex) {
-            report(e, "bad event value: " + ex.msg);
-            return;
+            if (!number(e["value"], "value", -1, 1, d)) return;
+            ev.value = static_cast<float>(d);
+            if (e["ramp"]) {
+                if (!number(e["ramp"], "ramp", 0, kMaxTime, d)) return;
+                ev.ramp = static_cast<float>(d);
+            }
+        } else if (e["button"]) {
+            ev.kind = InputEvent::Kind::Button;
+            if (!name(e["button"], ev.name) || !bound(e["button"], "button", buttonNames)) return;
+            if (e["value"]) report(e["value"], "a button event has no 'value'");
+            if (e["ramp"]) report(e["ramp"], "'ramp' belongs to an axis event");
+            if (e["hold"]) {
+                if (!number(e["hold"], "hold", 0, kMaxTime, d)) return;
+                ev.hold = static_cast<float>(d);
+            }
+        } else {
+            ev.kind = InputEvent::Kind::Stick;
+            if (!name(e["stick"], ev.name)) return;
+            if (e["ramp"] || e["hold"]) report(e, "a stick event takes only 't' and 'value'");
+            const YAML::Node& v = e["value"];
+            if (!v || !v.IsSequence() || v.size() != 2) {
+                report(e, "stick event needs 'value: [x, y]'");
+                return;
+            }
+            double x, y;
+            if (!number(v[0], "value", -1, 1, x) || !number(v[1], "value", -1, 1, y)) return;
+            ev.stick = {static_cast<float>(x), static_cast<float>(y)};
         }
         events_.push_back(ev);
     });
+    if (!clean) {
+        events_.clear();
+        return false;
+    }
     std::stable_sort(events_.begin(), events_.end(), [](const InputEvent& a, const InputEvent& b) { return a.time < b.time; });
     std::vector<InputEvent> sorted = std::move(events_);
     events_.clear();
     tracks_.clear();
     for (const InputEvent& ev : sorted) Append(ev);
-    return clean;
+    return true;
 }
 
 void InputTimeline::Append(InputEvent ev) {
-    if (!events_.empty() && ev.time < events_.back().time) ev.time = events_.back().time;
+    const double last = events_.empty() ? 0.0 : events_.back().time;
+    // Also catches NaN, which has no place in the order Apply's lookups rely on.
+    if (!(ev.time >= last)) ev.time = last;
     size_t index = events_.size();
     if (ev.kind != InputEvent::Kind::Button) {
         auto t = std::find_if(tracks_.begin(), tracks_.end(),

@@ -35,6 +35,7 @@
 
 namespace engine {
 
+class InputRecorder;
 class InputTimeline;
 
 // One binding as the bindings file lists it, for key-hint panels. Buttons list their keys in
@@ -79,11 +80,19 @@ public:
     static OnScreenStick* FindStick(const std::string& name);
     static OnScreenStick* AddStick(const std::string& name);
     static void RemoveStick(const std::string& name);
+    // The sticks in the order they were added; GetStick is null outside 0..stickCount()-1.
+    static int stickCount();
+    static const OnScreenStick* GetStick(int index);
 
     // Loads the bindings; problems name the file and line. True when the file is clean.
     static bool LoadBindings(const std::string& fullPath, std::vector<std::string>* problems = nullptr);
     static bool IsAxisBound(const std::string& axis);
     static bool IsButtonBound(const std::string& button);
+    // The bound names, in name order (what a recording of the input covers).
+    static std::vector<std::string> AxisNames();
+    static std::vector<std::string> ButtonNames();
+    // A mouse-motion axis (its value is motion, not a position, and is not clamped).
+    static bool IsMouseAxis(const std::string& axis);
     // The loaded bindings in the file's order.
     static std::vector<BindingDescription> Bindings();
     // Every lever back to its start (closed throttle, lowered collective).
@@ -94,6 +103,9 @@ public:
     static void ClearScriptedAxis(const std::string& axis);
     static void PressButton(const std::string& button, float holdSeconds = 0);
     static void SetTimeline(const InputTimeline* timeline);
+    // A recorder hears every frame once its input is read (InputRecorder::Open sets itself).
+    static void SetRecorder(InputRecorder* recorder);
+    static InputRecorder* recorder();
 
     // Device feeds (the window's event loop).
     static void FeedKey(const std::string& key, bool down);

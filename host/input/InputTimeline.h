@@ -8,10 +8,12 @@
 //     - {t: 3.0, button: Fire, hold: 0.5}           # hold for 0.5 s
 //     - {t: 5.0, stick: sol, value: [0.2, -0.1]}    # an on-screen stick
 //
-// Times are game seconds from the scene's start.
+// Times are game seconds from the scene's start, 0 to kMaxTime; values lie in [-1, 1]. Axis and button names
+// must be bound in the input bindings (when any are loaded). A file with any problem loads no events.
 #include <string>
 #include <vector>
 
+#include "host/input/EventListFile.h"
 #include "host/math/Vector2.h"
 
 namespace engine {
@@ -29,6 +31,7 @@ struct InputEvent {
 
 class InputTimeline {
 public:
+    static constexpr double kMaxTime = EventListFile::kMaxTime;
     // False with problems ("FILE:LINE:COL: message") when the file is unreadable or malformed.
     bool Load(const std::string& fullPath, std::vector<std::string>& problems);
     const std::vector<InputEvent>& events() const { return events_; }

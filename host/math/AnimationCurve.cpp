@@ -17,6 +17,8 @@ AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) {
 bool AnimationCurve::AddKey(float time, float value) { return AddKey(Keyframe{time, value, 0, 0}); }
 
 bool AnimationCurve::AddKey(const Keyframe& key) {
+    // A NaN time has no sorted place: it would break the ordering every lookup relies on.
+    if (!std::isfinite(key.time)) return false;
     auto it = std::lower_bound(keys_.begin(), keys_.end(), key.time,
                                [](const Keyframe& k, float t) { return k.time < t; });
     if (it != keys_.end() && it->time == key.time) return false;

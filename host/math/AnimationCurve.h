@@ -20,7 +20,7 @@ public:
     explicit AnimationCurve(std::vector<Keyframe> keys);
 
     // Inserts a zero-tangent key at its sorted place; returns false (and changes nothing) when a key with
-    // exactly that time exists.
+    // exactly that time exists or the time is not finite.
     bool AddKey(float time, float value);
     bool AddKey(const Keyframe& key);
 

@@ -198,7 +198,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o, Scene& s) : owner(o), scene(s) {}
 PhysicsWorld::Impl::~Impl() {
     for (auto& r : colliders) {
         if (r->own) RemoveObject(*r->own);
-        r->collider->AttachRecord(nullptr);
+        if (r->collider) r->collider->AttachRecord(nullptr);
     }
     for (auto& b : bodies) {
         RemoveObject(b->object);
@@ -299,6 +299,13 @@ void PhysicsWorld::Impl::UnregisterCollider(Collider& c, bool notify) {
     Collider::Record* r = c.record();
     if (!r) return;
     Detach(*r, notify && !unloading);
+    // While the scene unloads every collider goes: the records are freed with the world rather than erased
+    // one by one, which would make unloading quadratic in the collider count.
+    if (unloading) {
+        c.AttachRecord(nullptr);
+        r->collider = nullptr;
+        return;
+    }
     deferredDetach.erase(std::remove(deferredDetach.begin(), deferredDetach.end(), r), deferredDetach.end());
     ignoredPairs.erase(std::remove_if(ignoredPairs.begin(), ignoredPairs.end(),
                                       [&](const auto& p) { return p.first == r->key || p.second == r->key; }),
@@ -326,7 +333,8 @@ void PhysicsWorld::Impl::SyncStructure() {
         else s->shapeDirty = true;
     }
     // By index: a callback sent from here may register new colliders.
-    for (size_t i = 0; i < colliders.size(); ++i) SyncCollider(*colliders[i]);
+    for (size_t i = 0; i < colliders.size(); ++i)
+        if (colliders[i]->collider) SyncCollider(*colliders[i]);  // none: gone while the scene unloads
     for (auto& s : bodies)
         if (s->shapeDirty) RebuildBody(*s);
     if (refilterAll) {
@@ -494,7 +502,7 @@ void PhysicsWorld::Impl::ProcessDeferred() {
     while (!deferredDetach.empty()) {
         Collider::Record* r = deferredDetach.back();
         deferredDetach.pop_back();
-        if (r->placed && !r->collider->isActiveAndEnabled()) Detach(*r, !unloading);
+        if (r->collider && r->placed && !r->collider->isActiveAndEnabled()) Detach(*r, !unloading);
     }
 }
 
@@ -528,6 +536,13 @@ void PhysicsWorld::Impl::AddObject(ObjectRecord& o) {
         o.object->forceActivationState(o.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     }
     o.inWorld = true;
+    // Many objects arriving before a step (a large scene) deepen the broadphase tree with every insert, so
+    // each insert costs more than the last; rebalancing whenever the count has doubled keeps them O(n log n).
+    const size_t count = static_cast<size_t>(world->getNumCollisionObjects());
+    if (count >= 1024 && 2 * ++addedSinceBalance > count) {
+        broadphase->optimize();
+        addedSinceBalance = 0;
+    }
 }
 
 void PhysicsWorld::Impl::RemoveObject(ObjectRecord& o) {

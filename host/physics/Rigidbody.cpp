@@ -28,9 +28,9 @@ void Accumulate(Vector3 value, ForceMode mode, Vector3& force, Vector3& accelera
 }  // namespace
 
 void Rigidbody::Reflect(TypeBuilder<Rigidbody>& t) {
-    t.Field("mass", &Rigidbody::mass);
-    t.Field("drag", &Rigidbody::drag);
-    t.Field("angularDrag", &Rigidbody::angularDrag);
+    t.Field("mass", &Rigidbody::mass).Range(0.001, 1e7);
+    t.Field("drag", &Rigidbody::drag).Range(0, 1e4);
+    t.Field("angularDrag", &Rigidbody::angularDrag).Range(0, 1e4);
     t.Field("maxAngularVelocity", &Rigidbody::maxAngularVelocity);
     t.Field("useGravity", &Rigidbody::useGravity);
     t.Field("isKinematic", &Rigidbody::isKinematic);

@@ -68,17 +68,20 @@ EventScript::~EventScript() = default;
 bool EventScript::Load(const std::string& fullPath, std::vector<std::string>& problems) {
     static const std::set<std::string> known = {"t", "scene", "load", "click", "key", "drag", "hold", "timeline"};
     steps_.clear();
-    return ReadEventList(fullPath, known, "{t: ..., click|key|drag|timeline: ...}", problems,
-                         [&](const YAML::Node& e, double t, const EventProblemReporter& report) {
+    return EventListFile::Read(fullPath, known, "{t: ..., click|key|drag|timeline: ...}", problems,
+                               [&](const YAML::Node& e, double t, const EventProblemReporter& report) {
         Step s;
         s.time = t;
         try {
             if (e["scene"]) s.scene = e["scene"].Scalar();
-            if (e["load"]) s.load = e["load"].as<int>();
-            if (e["hold"]) s.hold = std::max(0.0f, e["hold"].as<float>());
-            if (s.time < 0 || s.load < 1) {
-                report(e, "'t' must be at least 0 and 'load' at least 1");
-                return;
+            double d = 0;
+            if (e["load"]) {
+                if (!EventListFile::Number(e["load"], "load", 1, 1000000, d, report)) return;
+                s.load = static_cast<int>(d);
+            }
+            if (e["hold"]) {
+                if (!EventListFile::Number(e["hold"], "hold", 0, EventListFile::kMaxTime, d, report)) return;
+                s.hold = static_cast<float>(d);
             }
             if (e["click"]) {
                 s.kind = Step::Kind::Click;

@@ -1,7 +1,12 @@
 // How the basic field types are read from YAML.
 #include <yaml-cpp/yaml.h>
 
+#include <cfloat>
+#include <cstdio>
+#include <climits>
 #include <cmath>
+#include <limits>
+#include <sstream>
 
 #include "host/assets/AssetDatabase.h"
 #include "host/reflect/LoadContext.h"
@@ -32,11 +37,16 @@ bool ReadScalarNumber(const YAML::Node& n, LoadContext& ctx, double& out, const 
     }
     try {
         out = n.as<double>();
-        return true;
     } catch (const YAML::Exception&) {
         ctx.Error(n, std::string("expected ") + what + ", found '" + n.Scalar() + "'");
         return false;
     }
+    // Infinities and NaN, and numbers past float's range (which become infinite), would reach the physics.
+    if (!std::isfinite(out) || std::fabs(out) > FLT_MAX) {
+        ctx.Error(n, std::string("expected ") + what + " (finite), found '" + n.Scalar() + "'");
+        return false;
+    }
+    return true;
 }
 
 bool ReadFloats(const YAML::Node& n, LoadContext& ctx, float* out, size_t minCount, size_t maxCount,
@@ -68,6 +78,12 @@ struct NumberType final : FieldType {
                 ctx.Error(n, "expected a whole number, found '" + n.Scalar() + "'");
                 return;
             }
+            // Casting a number the type cannot hold is undefined.
+            if (d < static_cast<double>(std::numeric_limits<N>::min()) ||
+                d > static_cast<double>(std::numeric_limits<N>::max())) {
+                ctx.Error(n, "whole number " + n.Scalar() + " is out of range");
+                return;
+            }
         }
         *static_cast<N*>(f) = static_cast<N>(d);
     }
@@ -76,6 +92,11 @@ struct NumberType final : FieldType {
         return true;
     }
     bool WriteNumber(void* f, double v) const override {
+        if constexpr (std::is_integral_v<N>) {
+            if (!(v >= static_cast<double>(std::numeric_limits<N>::min()) &&
+                  v <= static_cast<double>(std::numeric_limits<N>::max())))
+                return false;
+        }
         *static_cast<N*>(f) = static_cast<N>(v);
         return true;
     }
@@ -164,7 +185,23 @@ struct CurveType final : FieldType {
                 ctx.Error(key, "expected a key [time, value] or [time, value, inTangent, outTangent]");
                 return;
             }
-            if (!ReadFloats(key, ctx, k, 2, 4, "a key")) return;
+            double time, value;
+            if (!ReadScalarNumber(key[0], ctx, time, "a key time") || !ReadScalarNumber(key[1], ctx, value, "a key value"))
+                return;
+            k[0] = static_cast<float>(time);
+            k[1] = static_cast<float>(value);
+            // Tangents may be infinite (a stepped segment), never NaN.
+            for (size_t i = 2; i < key.size(); ++i) {
+                try {
+                    k[i] = key[i].as<float>();
+                } catch (const YAML::Exception&) {
+                    k[i] = NAN;
+                }
+                if (std::isnan(k[i])) {
+                    ctx.Error(key[i], "expected a tangent (a number or .inf), found '" + key[i].Scalar() + "'");
+                    return;
+                }
+            }
             if (!curve.AddKey(Keyframe{k[0], k[1], k[2], k[3]})) {
                 ctx.Error(key, "two keys share the time " + key[0].Scalar());
                 return;
@@ -173,6 +210,24 @@ struct CurveType final : FieldType {
         *static_cast<AnimationCurve*>(f) = std::move(curve);
     }
 };
+
+// "FILE:LINE:COL: message" back into its parts; false for a message without a location.
+bool ParseLocated(const std::string& line, LoadProblem& p) {
+    for (size_t colon = line.find(':'); colon != std::string::npos; colon = line.find(':', colon + 1)) {
+        int l = 0, c = 0, used = 0;
+        if (std::sscanf(line.c_str() + colon, ":%d:%d: %n", &l, &c, &used) == 2 && used > 0) {
+            p = LoadProblem{line.substr(0, colon), l, c, line.substr(colon + static_cast<size_t>(used))};
+            return colon > 0;
+        }
+    }
+    return false;
+}
+
+std::string FormatNumber(double v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
+}
 
 }  // namespace
 
@@ -237,7 +292,14 @@ void LoadAsset(std::shared_ptr<const Asset>& out, const YAML::Node& node, LoadCo
     }
     std::string error;
     out = AssetDatabase::Instance().Load(*t, node.Scalar(), error);
-    if (!out) ctx.Error(node, error);
+    if (out) return;
+    // Problems inside the asset's own file are reported where they are ("FILE:LINE:COL: message" lines).
+    std::istringstream lines(error);
+    for (std::string line; std::getline(lines, line);) {
+        LoadProblem p;
+        if (ParseLocated(line, p) && ctx.problems) ctx.problems->push_back(std::move(p));
+        else ctx.Error(node, line);
+    }
 }
 
 void LoadEnum(int& value, const YAML::Node& node, LoadContext& ctx, std::span<const EnumEntry> entries,
@@ -283,7 +345,14 @@ void LoadFields(void* self, const TypeInfo& type, const YAML::Node& node, LoadCo
                                      (closest.empty() ? "" : " (did you mean '" + closest + "'?)"));
             continue;
         }
-        f->type->Load(f->access(self), it->second, ctx);
+        size_t problemsBefore = ctx.problems ? ctx.problems->size() : 0;
+        void* field = f->access(self);
+        f->type->Load(field, it->second, ctx);
+        bool loaded = !ctx.problems || ctx.problems->size() == problemsBefore;
+        double v;
+        if (loaded && f->hasRange && f->type->ReadNumber(field, v) && !(v >= f->min && v <= f->max))
+            ctx.Error(it->second, key + " is " + it->second.Scalar() + "; expected " + FormatNumber(f->min) + " to " +
+                                      FormatNumber(f->max));
     }
 }
 

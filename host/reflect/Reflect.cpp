@@ -48,15 +48,18 @@ static size_t EditDistance(std::string_view a, std::string_view b) {
 std::string ClosestName(std::string_view name, const std::vector<std::string>& candidates) {
     std::string best;
     size_t bestDistance = SIZE_MAX;
+    // Suggest only what is plausibly a typo: at most a third of the name wrong.
+    size_t limit = std::max<size_t>(2, name.size() / 3);
     for (const std::string& c : candidates) {
+        // The distance is at least the difference in length: skip the quadratic count when that is too far.
+        size_t gap = name.size() > c.size() ? name.size() - c.size() : c.size() - name.size();
+        if (gap > limit) continue;
         size_t d = EditDistance(name, c);
         if (d < bestDistance) {
             bestDistance = d;
             best = c;
         }
     }
-    // Suggest only what is plausibly a typo: at most a third of the name wrong.
-    size_t limit = std::max<size_t>(2, name.size() / 3);
     return bestDistance <= limit ? best : std::string();
 }
 

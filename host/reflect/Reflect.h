@@ -14,6 +14,11 @@
 //   };
 //   VANTOR_REGISTER_COMPONENT(Foo)     // in Foo.cpp
 //
+// A number field may declare the values that make physical sense, once, where it is reflected; every file
+// that sets it (scene, prefab, override, data asset) is checked against it, so a value that would make a
+// flight NaN or meaningless is a located error before anything runs:
+//       t.Field("Nb", &Rotor::Nb).Range(1, 16);
+//
 // Supported field types: float, double, int, bool, std::string, enums named with VANTOR_ENUM, Vector2,
 // Vector3, Quaternion (Euler degrees in files), Color, AnimationCurve, std::vector of any of these,
 // Handle<T> (a game object, transform or component by path), AssetRef<T>, and structs that have a Reflect.
@@ -70,6 +75,9 @@ struct FieldInfo {
     std::string name;
     const FieldType* type = nullptr;
     std::function<void*(void*)> access;  // from the object's own address to the field's
+    // Valid values of a number field read from a file, both ends included; none unless declared.
+    bool hasRange = false;
+    double min = 0, max = 0;
 };
 
 struct MethodInfo {
@@ -308,6 +316,16 @@ struct TypeBuilder {
     TypeBuilder& Field(const char* name, F T::*member) {
         info.fields.push_back(FieldInfo{name, &FieldTypeFor<F>::Get(),
                                         [member](void* self) -> void* { return &(static_cast<T*>(self)->*member); }});
+        return *this;
+    }
+    // The valid values of the field declared just before (a number field), both ends included.
+    TypeBuilder& Range(double min, double max) {
+        if (!info.fields.empty()) {
+            FieldInfo& f = info.fields.back();
+            f.hasRange = true;
+            f.min = min;
+            f.max = max;
+        }
         return *this;
     }
     // Handlers may take nothing, a float, an int, a bool, a string or a Value.

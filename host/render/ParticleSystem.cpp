@@ -24,7 +24,7 @@ void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& t) {
     t.Field("shapeAngle", &ParticleSystem::shapeAngle);
     t.Field("gravityModifier", &ParticleSystem::gravityModifier);
     t.Field("drag", &ParticleSystem::drag);
-    t.Field("maxParticles", &ParticleSystem::maxParticles);
+    t.Field("maxParticles", &ParticleSystem::maxParticles).Range(0, 100000);
     t.Field("blend", &ParticleSystem::blend);
     t.Field("texture", &ParticleSystem::texture);
     t.Operation("Play", &ParticleSystem::Play);

@@ -73,7 +73,13 @@ void Runtime::RequestLoad(std::string sceneName, std::shared_ptr<SceneLoadOperat
         pendingOperation_->isDone = true;
     }
     pendingLoad_ = std::move(sceneName);
+    pendingLoadIsPath_ = false;
     pendingOperation_ = std::move(operation);
+}
+
+void Runtime::RequestLoadFile(std::string fullPath) {
+    RequestLoad(std::move(fullPath));
+    pendingLoadIsPath_ = true;
 }
 
 void Runtime::FinishLoad() {
@@ -81,7 +87,8 @@ void Runtime::FinishLoad() {
     pendingLoad_.clear();
     std::shared_ptr<SceneLoadOperation> op = std::move(pendingOperation_);
     pendingOperation_.reset();
-    std::string path = SceneManager::ScenePath(name);
+    std::string path = pendingLoadIsPath_ ? name : SceneManager::ScenePath(name);
+    pendingLoadIsPath_ = false;
     bool ok = false;
     if (path.empty()) Log::Error("Scene '" + name + "' not found");
     else ok = LoadSceneFile(path);
@@ -152,13 +159,17 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(const std::stri
 }
 
 void SceneManager::ReloadActiveScene() {
-    if (current && current->scene()) current->RequestLoad(current->scene()->name);
+    if (!current || !current->scene()) return;
+    const Scene& scene = *current->scene();
+    if (scene.path.empty()) current->RequestLoad(scene.name);
+    else current->RequestLoadFile(scene.path);
 }
 
 std::string SceneManager::ScenePath(const std::string& name) {
     std::string error;
     std::string full = AssetDatabase::Instance().Resolve("scenes/" + name + ".yaml", error);
-    return !full.empty() && std::filesystem::exists(full) ? full : std::string();
+    std::error_code ec;
+    return !full.empty() && std::filesystem::exists(full, ec) ? full : std::string();
 }
 
 }  // namespace engine

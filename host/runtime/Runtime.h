@@ -43,6 +43,8 @@ public:
 
     // Requests a load by scene name (assets/scenes/NAME.yaml) at the end of this frame.
     void RequestLoad(std::string sceneName, std::shared_ptr<SceneLoadOperation> operation = nullptr);
+    // The same for a scene file by its full path (a reload of a scene read from anywhere).
+    void RequestLoadFile(std::string fullPath);
     bool loadPending() const { return !pendingLoad_.empty(); }
 
     // Drawn between LateUpdate and the end-of-frame routines (the window sets it).
@@ -54,6 +56,7 @@ private:
     void FinishLoad();
     std::unique_ptr<Scene> scene_;
     std::string pendingLoad_;
+    bool pendingLoadIsPath_ = false;
     std::shared_ptr<SceneLoadOperation> pendingOperation_;
     double accumulator_ = 0;
     Runtime* previous_ = nullptr;
@@ -66,6 +69,7 @@ struct SceneManager {
     // The same load, reported through an operation a loading screen can watch. The file is read and the
     // scene swapped at the end of the frame, as with LoadScene.
     static std::shared_ptr<SceneLoadOperation> LoadSceneAsync(const std::string& name);
+    // Loads the active scene's file again (by name when it was not read from a file).
     static void ReloadActiveScene();
     // Full path of a scene name, or empty when no such scene file exists.
     static std::string ScenePath(const std::string& name);

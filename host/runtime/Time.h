@@ -15,6 +15,7 @@ public:
     static float time() { return static_cast<float>(inFixed_ ? fixedTime_ : time_); }
     static double timeAsDouble() { return inFixed_ ? fixedTime_ : time_; }
     static float fixedTime() { return static_cast<float>(fixedTime_); }
+    static double fixedTimeAsDouble() { return fixedTime_; }
     static float unscaledTime() { return static_cast<float>(unscaledTime_); }
     static int frameCount() { return frameCount_; }
     static long long fixedStepCount() { return fixedSteps_; }

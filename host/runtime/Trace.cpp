@@ -10,6 +10,7 @@ struct Providers {
     std::vector<Trace::ColumnProvider> columns;
     std::vector<Trace::ObjectSummaryProvider> objects;
     std::vector<Trace::SceneSummaryProvider> scenes;
+    std::vector<Trace::SceneColumnProvider> sceneColumns;
 };
 
 Providers& P() {
@@ -33,6 +34,7 @@ void PoseColumns(GameObject& o, std::vector<TraceColumn>& cols) {
 void Trace::AddColumnProvider(ColumnProvider p) { P().columns.push_back(p); }
 void Trace::AddObjectSummaryProvider(ObjectSummaryProvider p) { P().objects.push_back(p); }
 void Trace::AddSceneSummaryProvider(SceneSummaryProvider p) { P().scenes.push_back(p); }
+void Trace::AddSceneColumnProvider(SceneColumnProvider p) { P().sceneColumns.push_back(p); }
 
 std::vector<TraceColumn> Trace::ColumnsFor(GameObject& object) {
     std::vector<TraceColumn> cols;
@@ -52,6 +54,12 @@ void Trace::SummarizeObject(GameObject& object, nlohmann::json& entry) {
 
 void Trace::SummarizeScene(Scene& scene, nlohmann::json& summary) {
     for (SceneSummaryProvider p : P().scenes) p(scene, summary);
+}
+
+std::vector<TraceColumn> Trace::SceneColumns(Scene& scene) {
+    std::vector<TraceColumn> cols;
+    for (SceneColumnProvider p : P().sceneColumns) p(scene, cols);
+    return cols;
 }
 
 }  // namespace engine

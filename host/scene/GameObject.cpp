@@ -122,6 +122,13 @@ std::unique_ptr<GameObject> GameObject::DetachChild(GameObject* child) {
     return out;
 }
 
+std::vector<std::unique_ptr<GameObject>> GameObject::DetachChildren() {
+    std::vector<std::unique_ptr<GameObject>> out = std::move(children_);
+    children_.clear();
+    for (auto& c : out) c->parent_ = nullptr;
+    return out;
+}
+
 void GameObject::Reparent(GameObject* newParent) {
     if (newParent == parent_) return;
     for (GameObject* g = newParent; g; g = g->parent_)

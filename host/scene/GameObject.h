@@ -92,6 +92,8 @@ public:
 
     GameObject* AddChild(std::unique_ptr<GameObject> child);
     std::unique_ptr<GameObject> DetachChild(GameObject* child);
+    // Every child at once, in order (linear, where detaching one by one is quadratic).
+    std::vector<std::unique_ptr<GameObject>> DetachChildren();
 
 private:
     friend class Scene;

@@ -292,14 +292,14 @@ void Scene::FlushDestroyed() {
 void Scene::RunStarts() {
     size_t n = pendingStart_.size();
     std::vector<Component*> ready;
+    // Marked in place (one pass), so a start pass over many components stays linear.
     for (size_t i = 0; i < n; ++i) {
         Component* c = pendingStart_[i];
-        if (c && !c->started_ && !c->destroyed_ && c->isActiveAndEnabled()) ready.push_back(c);
-    }
-    for (Component* c : ready) {
-        c->started_ = true;
-        auto it = std::find(pendingStart_.begin(), pendingStart_.end(), c);
-        if (it != pendingStart_.end()) *it = nullptr;
+        if (c && !c->started_ && !c->destroyed_ && c->isActiveAndEnabled()) {
+            c->started_ = true;
+            ready.push_back(c);
+            pendingStart_[i] = nullptr;
+        }
     }
     pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), nullptr), pendingStart_.end());
     for (Component* c : ready) {

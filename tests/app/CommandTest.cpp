@@ -1,6 +1,7 @@
 // The `vantor` verbs as a user runs them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -66,6 +67,87 @@ TEST(SimCommand, UnloadableSceneExitsOne) {
     CommandRun r = Vantor("sim " + Src("tests/scenes/host/misspelt-cli.yaml") + " --seconds 1");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("unknown object key 'positon'"), std::string::npos) << r.out;
+}
+
+TEST(Commands, UsageErrorsNameWhatIsWrongAndExitOne) {
+    std::string scene = ::testing::TempDir() + "usage-scene.yaml";
+    std::ofstream(scene) << "objects:\n  - name: Marker\n";
+    struct Case {
+        std::string args, expected;
+    };
+    const Case cases[] = {
+        {"simm " + scene, "unknown command 'simm' (expected play, sim, check"},
+        {"sim " + scene + " --bogus 3", "--bogus"},
+        {"sim " + scene + " --seconds nan", "--seconds: must be a number of seconds above 0 and at most 1000000, not 'nan'"},
+        {"sim " + scene + " --seconds inf", "not 'inf'"},
+        {"sim " + scene + " --seconds 1e20", "not '1e20'"},
+        {"sim " + scene + " --seconds -5", "not '-5'"},
+        {"sim " + scene + " --seconds 0", "not '0'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        CommandRun r = Vantor(c.args);
+        EXPECT_EQ(r.status, 1) << r.out;
+        EXPECT_NE(r.out.find(c.expected), std::string::npos) << r.out;
+        EXPECT_LT(r.out.size(), 400u) << "a usage error is one short message";
+    }
+}
+
+TEST(SimCommand, ACsvThatCannotBeWrittenWhollyFailsTheRun) {
+    std::string scene = ::testing::TempDir() + "full-disk-scene.yaml";
+    std::ofstream(scene) << "objects:\n  - name: Marker\n";
+    CommandRun r = Vantor("sim " + scene + " --seconds 1 --trace Marker --csv /dev/full");
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("Cannot write /dev/full"), std::string::npos) << r.out;
+}
+
+TEST(CheckCommand, NonFinitePhysicsIsRefusedBeforeAnythingRuns) {
+    std::string dir = ::testing::TempDir() + "check-physics";
+    std::filesystem::create_directories(dir);
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"nan-gravity.yaml", "settings: {gravity: [0, .nan, 0]}\nobjects: []\n",
+         "nan-gravity.yaml:1:25: expected a number (finite), found '.nan'"},
+        {"inf-rpm.yaml",
+         "objects:\n  - name: R\n    components:\n      - {type: VantorRotor, funcionalRPM: .inf}\n",
+         "inf-rpm.yaml:4:43: expected a number (finite), found '.inf'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = dir + "/" + c.name;
+        std::ofstream(path) << c.text;
+        CommandRun check = Vantor("check " + path);
+        EXPECT_EQ(check.status, 1) << check.out;
+        EXPECT_NE(check.out.find(c.expected), std::string::npos) << check.out;
+        CommandRun sim = Vantor("sim " + path + " --seconds 1");
+        EXPECT_EQ(sim.status, 1) << sim.out;
+        EXPECT_EQ(sim.out.find("\"steps\""), std::string::npos) << "nothing of the file may run: " << sim.out;
+    }
+}
+
+TEST(CheckCommand, PathsThatCannotBeSceneFilesFailWithAMessage) {
+    std::string longName = ::testing::TempDir() + std::string(300, 'a') + ".yaml";
+    std::string folder = ::testing::TempDir() + "a-folder.yaml";
+    std::filesystem::create_directories(folder);
+    struct Case {
+        std::string args, expected;
+    };
+    const Case cases[] = {
+        {"check " + longName, "file not found (File name too long)"},
+        {"sim " + longName + " --seconds 1", "not found"},
+        {"check " + folder, "a-folder.yaml:0:0: is a directory, not a file"},
+        {"sim " + folder + " --seconds 1", "a-folder.yaml:0:0: is a directory, not a file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.substr(0, 80));
+        CommandRun r = Vantor(c.args);
+        EXPECT_EQ(r.status, 1) << r.out;
+        EXPECT_NE(r.out.find(c.expected), std::string::npos) << r.out;
+    }
 }
 
 TEST(CheckCommand, InputBindingsAreCheckedByName) {

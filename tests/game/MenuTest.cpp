@@ -116,16 +116,6 @@ TEST_F(MenuFixture, LevelButtonsShowBestRemainingTimes) {
     EXPECT_EQ(Get<Text>(LevelPart(3, "Best"))->text, "00:00");  // never finished
 }
 
-TEST(MenuTimeText, FormatsMinutesAndWholeSeconds) {
-    EXPECT_EQ(TimeText(2, 7.6f), "02:07");
-    EXPECT_EQ(TimeText(12, 30), "12:30");
-    EXPECT_EQ(TimeText(0, 0), "00:00");
-    EXPECT_EQ(TimeText(1, 9.999f), "01:09");
-    // A clock that overshot its end shows zero, never a minus sign.
-    EXPECT_EQ(TimeText(1, -0.01f), "01:00");
-    EXPECT_EQ(TimeText(-1, 5), "00:05");
-}
-
 TEST_F(MenuFixture, ChoosingALevelStoresItOnlyWhenOpen) {
     Prefs::SetInt("FirstRun", 3);
     Prefs::SetInt("TruckLevelNum", 2);

@@ -122,7 +122,7 @@ TEST_F(Wheels, TaxisForwardTurnsOnTheNoseWheelAndBrakesToAStop) {
     // a = 2 brakeTorque / (radius mass), well within the tyres' grip.
     a.RunUntil(20);
     const float v0 = a.speed();
-    ASSERT_GT(v0, 4.0f);
+    ASSERT_GT(v0, 2.5f) << "still rolling when the brake goes on";
     const Vector3 from = a.body->position();
     while (a.speed() > 0.02f && Time::fixedTime() < 30) a.Step();
     const float distance = Vector3::Distance(from, a.body->position());

@@ -120,6 +120,76 @@ TEST_F(InputFixture, MalformedTimelineNamesFileAndLine) {
     EXPECT_NE(problems[1].find("3:12: unknown event key 'wobble'"), std::string::npos) << problems[1];
 }
 
+TEST_F(InputFixture, BadTimelinesAreRefusedWithTheLineOfEachProblemAndLoadNothing) {
+    struct Case {
+        const char* text;
+        const char* expected;  // after "FILE:"
+    };
+    const Case cases[] = {
+        {"5\n", "1:1: expected 'events:' with a list of events"},
+        {"events: {t: 1}\n", "1:9: expected 'events:' with a list of events"},
+        {"events:\n  - {t: .nan, axis: Collective, value: 1}\n", "2:9: 't' is .nan; expected 0 to 1e+06"},
+        {"events:\n  - {t: 1e300, axis: Collective, value: 1}\n", "2:9: 't' is 1e300; expected 0 to 1e+06"},
+        {"events:\n  - {t: -2, axis: Collective, value: 1}\n", "2:9: 't' is -2; expected 0 to 1e+06"},
+        {"events:\n  - {t: soon, button: Fire}\n", "2:9: expected a number for 't', found 'soon'"},
+        {"events:\n  - {t: 1, axis: Colective, value: 1}\n",
+         "2:18: no axis 'Colective' in the input bindings (did you mean 'Collective'?)"},
+        {"events:\n  - {t: 1, button: Start Engin}\n",
+         "2:20: no button 'Start Engin' in the input bindings (did you mean 'Start Engine'?)"},
+        {"events:\n  - {t: 1, axis: Collective, value: high}\n", "2:37: expected a number for 'value', found 'high'"},
+        {"events:\n  - {t: 1, axis: Collective, value: 3}\n", "2:37: 'value' is 3; expected -1 to 1"},
+        {"events:\n  - {t: 1, axis: Collective, value: 1, ramp: .inf}\n", "2:46: 'ramp' is .inf; expected 0 to 1e+06"},
+        {"events:\n  - {t: 1, button: Fire, hold: -1}\n", "2:32: 'hold' is -1; expected 0 to 1e+06"},
+        {"events:\n  - {t: 1, stick: sol, value: [.nan, 0]}\n", "2:32: 'value' is .nan; expected -1 to 1"},
+        {"events:\n  - {t: 1, axis: Collective, button: Fire, value: 1}\n",
+         "2:5: event has more than one of axis, button and stick"},
+        {"events:\n  - {t: 1, t: 2, button: Fire}\n", "2:12: duplicate key 't'"},
+        {"events:\n  - {t: 1, button: Fire}\n---\nevents: []\n", "a second YAML document; a file holds one"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string path = WriteTimeline(c.text);
+        InputTimeline timeline;
+        std::vector<std::string> problems;
+        EXPECT_FALSE(timeline.Load(path, problems));
+        EXPECT_TRUE(timeline.events().empty());
+        std::string all;
+        for (const std::string& p : problems) all += p + "\n";
+        std::string expected = c.expected;
+        if (expected.find(':') < expected.find(' ')) expected = path + ":" + expected;
+        EXPECT_NE(all.find(expected), std::string::npos) << all;
+    }
+    std::vector<std::string> problems;
+    InputTimeline timeline;
+    EXPECT_FALSE(timeline.Load(::testing::TempDir(), problems));
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find(":0:0: is a directory, not a file"), std::string::npos) << problems[0];
+}
+
+TEST_F(InputFixture, BadBindingsAreLocatedProblemsNotAborts) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"- a\n- b\n", "1:1: expected bindings: a mapping with 'axes' and 'buttons'"},
+        {"axes: [Pitch]\n", "1:7: expected a map of axis names to their bindings"},
+        {"axes:\n  Pitch: 5\n", "2:10: axis 'Pitch' needs a map of settings"},
+        {"axes:\n  Pitch: {sensitivity: .nan}\n", "2:24: expected a number from 0 to 1000"},
+        {"buttons:\n  Fire: [space]\n", "2:9: button 'Fire' needs a map of settings"},
+        {"axes:\n  Pitch: {positive: [w]}\n  Pitch: {positive: [s]}\n", "3:3: duplicate key 'Pitch'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string path = WriteTimeline(c.text);
+        std::vector<std::string> problems;
+        EXPECT_FALSE(Input::LoadBindings(path, &problems));
+        std::string all;
+        for (const std::string& p : problems) all += p + "\n";
+        EXPECT_NE(all.find(path + ":" + c.expected), std::string::npos) << all;
+    }
+}
+
 namespace {
 
 // Records, in every fixed step, the step's time and the scripted axis it reads.

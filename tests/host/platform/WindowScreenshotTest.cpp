@@ -127,7 +127,7 @@ TEST(WindowKeys, EveryBoundKeyReachesItsAxisOrButton) {
     EXPECT_EQ(run.status, 0) << out;
     EXPECT_EQ(out.find("FAIL"), std::string::npos) << out;
     for (const char* line : {"ok axis Throttle PageUp +", "ok axis Throttle PageDown -", "ok axis Collective Left Shift +",
-                             "ok axis Collective Left Ctrl -", "ok axis Pitch W -", "ok axis Pitch S +",
+                             "ok axis Collective Left Ctrl -", "ok axis Pitch W +", "ok axis Pitch S -",
                              "ok axis Roll A -", "ok axis Roll D +", "ok axis Rudder Q -", "ok axis Rudder E +",
                              "ok button Start Engine F1", "ok button Stop Engine F2", "ok window Escape",
                              "ok window H"})

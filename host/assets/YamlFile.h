@@ -1,0 +1,36 @@
+#pragma once
+// Reads one YAML document from a file for the readers of scenes, prefabs, assets, timelines and bindings,
+// refusing what none of them can use safely, each with "FILE:LINE:COL: message":
+//   - a path that is a directory, a name component over 255 bytes, a file that cannot be opened or is
+//     larger than kMaxFileBytes;
+//   - a second document ("---"): only the first would be read, so the rest would be silently ignored;
+//   - the same key twice in one mapping (the second would be ignored);
+//   - an alias inside the node it names (a cycle), and aliases that together repeat more than
+//     kMaxAliasNodes nodes (a few hundred bytes can otherwise stand for billions of objects);
+//   - nesting deeper than kMaxDepth.
+// An empty file reads as a null document.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "host/reflect/LoadContext.h"
+
+namespace YAML {
+class Node;
+}
+
+namespace engine {
+
+struct YamlFile {
+    static constexpr size_t kMaxFileBytes = 256u << 20;
+    static constexpr size_t kMaxAliasNodes = 1000000;
+    static constexpr int kMaxDepth = 200;
+
+    // True with doc set when the file is one clean document; otherwise false with problems appended.
+    static bool Read(const std::string& path, YAML::Node& doc, std::vector<LoadProblem>& problems);
+    // The same checks on text already in memory; `path` names it in messages.
+    static bool Parse(const std::string& text, const std::string& path, YAML::Node& doc,
+                      std::vector<LoadProblem>& problems);
+};
+
+}  // namespace engine
