@@ -147,7 +147,10 @@ void ShowOverlay(const std::string& picture, std::function<void()> onClosed) {
         o.hookAdded = true;
         engine::Runtime::AddSceneLoadedHook([](engine::Scene& scene) {
             Overlay& shown = TheOverlay();
-            if (shown.showing && shown.runtime != engine::Runtime::Current()) shown = Overlay{.hookAdded = true};
+            if (shown.showing && shown.runtime != engine::Runtime::Current()) {
+                shown = Overlay{};
+                shown.hookAdded = true;
+            }
             if (!shown.showing) return;
             // A scene load sets the clock going again; the advert still covers the screen.
             BuildOverlay(scene);
