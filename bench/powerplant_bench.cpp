@@ -7,6 +7,7 @@
 #include "core/MathBase.h"
 #include "core/VantorControlModule.h"
 #include "core/VantorController.h"
+#include "host/assets/SceneLoader.h"
 #include "host/input/Input.h"
 #include "host/input/InputTimeline.h"
 #include "host/platform/Platform.h"
@@ -53,6 +54,43 @@ void BM_PoweredHoverStep(benchmark::State& state) {
     Input::Reset();
 }
 BENCHMARK(BM_PoweredHoverStep)->Unit(benchmark::kMicrosecond);
+
+// A fleet of default aircraft on the demo field, 30 m apart, all flown by the cold-start timeline to the
+// middle of its hover: one fixed step of the whole scene. The cost should grow with the aircraft count alone.
+void BM_PoweredHoverFleetStep(benchmark::State& state) {
+    Platform::SetHeadless(true);
+    Prefs::SetVolatile(true);
+    Log::SetVerbose(false);
+    InputTimeline timeline;
+    std::vector<std::string> problems;
+    if (!timeline.Load(Asset("timelines/cold-start-hover.yaml"), problems)) {
+        state.SkipWithError("timeline did not load");
+        return;
+    }
+    Input::Reset();
+    Runtime runtime;
+    if (!runtime.LoadSceneFile(Asset("scenes/demo.yaml"))) {
+        state.SkipWithError("demo scene did not load");
+        return;
+    }
+    for (int i = 1; i < state.range(0); ++i) {
+        PrefabLoadResult prefab = SceneLoader::LoadPrefab(Asset("aircraft/utility.yaml"));
+        if (!prefab.ok()) {
+            state.SkipWithError("aircraft did not load");
+            return;
+        }
+        const float column = static_cast<float>(i % 5), row = static_cast<float>(i / 5 + 1);
+        prefab.root->transform().SetPosition({30.0f * column, 1.2f, 30.0f * row});
+        runtime.scene()->Adopt(std::move(prefab.root));
+    }
+    Input::SetTimeline(&timeline);
+    runtime.RunFor(55);
+    Input::SetTimeline(nullptr);
+    for (auto _ : state) runtime.Frame(Time::fixedDeltaTime);
+    state.counters["aircraft"] = static_cast<double>(state.range(0));
+    Input::Reset();
+}
+BENCHMARK(BM_PoweredHoverFleetStep)->Arg(1)->Arg(20)->Unit(benchmark::kMicrosecond);
 
 // The Brayton cycle of one engine at rated speed.
 void BM_TurboShaftCycle(benchmark::State& state) {

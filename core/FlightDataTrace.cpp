@@ -55,7 +55,7 @@ void PlayerAircraftSummary(engine::Scene& scene, nlohmann::json& summary) {
 }
 
 [[maybe_unused]] const bool registered = [] {
-    engine::Trace::AddColumnProvider(&FlightDataColumns);
+    engine::Trace::AddColumnProvider(&FlightDataColumns, engine::TraceRank::FlightData);
     engine::Trace::AddSceneSummaryProvider(&PlayerAircraftSummary);
     return true;
 }();

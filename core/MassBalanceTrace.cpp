@@ -47,7 +47,7 @@ void MassBalanceSummary(engine::Scene& scene, nlohmann::json& summary) {
 }
 
 [[maybe_unused]] const bool registered = [] {
-    engine::Trace::AddColumnProvider(&MassBalanceColumns);
+    engine::Trace::AddColumnProvider(&MassBalanceColumns, engine::TraceRank::MassBalance);
     engine::Trace::AddSceneSummaryProvider(&MassBalanceSummary);
     return true;
 }();

@@ -54,14 +54,18 @@ public:
     static float EstimatePanelSectionArea(engine::Vector3 leadingLeft, engine::Vector3 leadingRight,
                                           engine::Vector3 trailingLeft, engine::Vector3 trailingRight);
     // Lift, drag and moment coefficients at alpha (degrees), blended root to tip by panelSpan / foilLength.
+    // One airfoil at root and tip is read once.
     template <class Airfoil>
     static engine::Vector3 EvaluateCoefficients(const Airfoil& root, const Airfoil& tip, float alpha,
                                                 float panelSpan, float foilLength) {
         const float f = panelSpan / foilLength;
         auto blend = [f](float r, float t) { return r + (t - r) * f; };
-        return {blend(root.liftCurve.Evaluate(alpha), tip.liftCurve.Evaluate(alpha)),
-                blend(root.dragCurve.Evaluate(alpha), tip.dragCurve.Evaluate(alpha)),
-                blend(root.momentCurve.Evaluate(alpha), tip.momentCurve.Evaluate(alpha))};
+        const bool one = &root == &tip;
+        const float rootLift = root.liftCurve.Evaluate(alpha), rootDrag = root.dragCurve.Evaluate(alpha);
+        const float rootMoment = root.momentCurve.Evaluate(alpha);
+        return {blend(rootLift, one ? rootLift : tip.liftCurve.Evaluate(alpha)),
+                blend(rootDrag, one ? rootDrag : tip.dragCurve.Evaluate(alpha)),
+                blend(rootMoment, one ? rootMoment : tip.momentCurve.Evaluate(alpha))};
     }
 
     // Air properties against temperature in kelvin, 250-1500 K (clamped outside): specific heat cp in

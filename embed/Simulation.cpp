@@ -50,6 +50,7 @@ struct Simulation::Impl {
     engine::Handle<engine::GameObject> observed;
     std::string observedName;
     std::vector<engine::TraceColumn> columns;
+    size_t sceneColumns = 0;  // the first ones; the rest are the observed object's
 };
 
 // While one exists, the simulation's host state is the live one.
@@ -108,10 +109,14 @@ void Simulation::Open() {
                                                               : scene->Find(options_.observe);
             if (!options_.observe.empty() && !go)
                 problems.push_back(path + ": no object '" + options_.observe + "' to observe");
+            // The scene's own columns (a level's flags and countdown) first, then the object's, as the CSV
+            // of `vantor sim` orders them.
+            impl->columns = engine::Trace::SceneColumns(*scene);
+            impl->sceneColumns = impl->columns.size();
             if (go) {
                 impl->observed = go;
                 impl->observedName = go->name;
-                impl->columns = engine::Trace::ColumnsFor(*go);
+                for (engine::TraceColumn& c : engine::Trace::ColumnsFor(*go)) impl->columns.push_back(std::move(c));
             }
         }
         if (!problems.empty()) impl->runtime.reset();
@@ -203,8 +208,20 @@ std::vector<double> Simulation::Observe() {
     Active active(impl_->state);
     std::vector<double> values;
     values.reserve(impl_->columns.size());
-    for (engine::TraceColumn& c : impl_->columns) values.push_back(impl_->observed ? c.read() : 0.0);
+    // An object's columns read its transform directly: once it is gone they read 0, as in the CSV.
+    const bool alive = impl_->observed;
+    for (size_t i = 0; i < impl_->columns.size(); ++i)
+        values.push_back(i < impl_->sceneColumns || alive ? impl_->columns[i].read() : 0.0);
     return values;
+}
+
+Simulation::Pose Simulation::ObjectPose(const std::string& path) {
+    Active active(impl_->state);
+    engine::Scene* scene = impl_->runtime->scene();
+    engine::GameObject* go = scene ? scene->Find(path) : nullptr;
+    if (!go) throw SimulationError({"no object '" + path + "' in the scene"});
+    engine::Vector3 p = go->transform().position(), e = go->transform().eulerAngles();
+    return Pose{{p.x, p.y, p.z}, {e.x, e.y, e.z}};
 }
 
 nlohmann::json Simulation::Summary() {

@@ -60,13 +60,21 @@ public:
     long long steps() const { return steps_; }
     bool hasScene() const;
 
-    // The observed object's trace values (pose, velocities, flight data and whatever the aircraft's
-    // components add: rotor and engine state, fuel, level flags), in a fixed order.
+    // The scene's trace values (a level's flags, countdown and collisions, named "level.*") and the observed
+    // object's (pose, velocities, flight data and whatever the aircraft's components add: rotor and engine
+    // state, fuel, health), in the order of the `vantor sim` CSV.
     const std::vector<std::string>& ObservationNames() const { return names_; }
     int ObservationIndex(const std::string& name) const;  // -1 when absent
     std::vector<double> Observe();
     // The summary `vantor sim` prints at the end, as of now.
     nlohmann::json Summary();
+    // Where any object of the scene is (a slash-separated path, as in scene files): world position (m) and
+    // Euler angles (degrees). Throws when there is no such object.
+    struct Pose {
+        double position[3];
+        double euler[3];
+    };
+    Pose ObjectPose(const std::string& path);
 
     // Back to the state just after opening: the scene reloaded, clocks and inputs from zero.
     void Reset();

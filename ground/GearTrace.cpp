@@ -42,7 +42,7 @@ void GearColumns(engine::GameObject& object, std::vector<engine::TraceColumn>& c
 }
 
 [[maybe_unused]] const bool registered = [] {
-    engine::Trace::AddColumnProvider(&GearColumns);
+    engine::Trace::AddColumnProvider(&GearColumns, engine::TraceRank::Gear);
     return true;
 }();
 

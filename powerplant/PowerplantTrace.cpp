@@ -76,7 +76,7 @@ void PowerplantSummary(engine::Scene& scene, nlohmann::json& summary) {
 }
 
 [[maybe_unused]] const bool registered = [] {
-    engine::Trace::AddColumnProvider(&PowerplantColumns);
+    engine::Trace::AddColumnProvider(&PowerplantColumns, engine::TraceRank::PowerTrain);
     engine::Trace::AddSceneSummaryProvider(&PowerplantSummary);
     return true;
 }();

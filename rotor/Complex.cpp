@@ -11,7 +11,6 @@ namespace Taberin::Rotary {
 
 namespace {
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
 std::complex<double> Wide(Complex z) { return {z.real, z.imaginary}; }
@@ -28,24 +27,7 @@ double PrincipalArgument(double re, double im) {
 
 }  // namespace
 
-Complex Complex::Divide(Complex dividend, Complex divisor) {
-    const float a = dividend.real, b = dividend.imaginary;
-    const float c = divisor.real, d = divisor.imaginary;
-    if (c == 0.0f && d == 0.0f) {
-        if (a == 0.0f && b == 0.0f) return {kNaN, kNaN};
-        return {kInf, kInf};
-    }
-    if (std::fabs(d) <= std::fabs(c)) {
-        const float r = d / c;
-        const float den = c + d * r;
-        return {(a + b * r) / den, (b - a * r) / den};
-    }
-    const float r = c / d;
-    const float den = c * r + d;
-    return {(a * r + b) / den, (b * r - a) / den};
-}
-
-Complex Complex::Sqrt(Complex z) {
+Complex Complex::SqrtOffAxis(Complex z) {
     const double re = z.real, im = z.imaginary;
     if (re == 0.0 && im == 0.0) return {0.0f, 0.0f};
     if (std::isinf(im)) return {kInf, z.imaginary};
@@ -74,10 +56,6 @@ Complex Complex::Sin(Complex z) { return Narrow(std::sin(Wide(z))); }
 Complex Complex::Tan(Complex z) { return Narrow(std::tan(Wide(z))); }
 
 Complex Complex::Atan(Complex z) { return Narrow(std::atan(Wide(z))); }
-
-bool Complex::IsNaN(Complex z) { return std::isnan(z.real) || std::isnan(z.imaginary); }
-
-bool Complex::IsInfinity(Complex z) { return std::isinf(z.real) || std::isinf(z.imaginary); }
 
 void Complex::Reflect(engine::TypeBuilder<Complex>& t) {
     t.Field("real", &Complex::real);

@@ -5,6 +5,9 @@
 // Division is the scaled (Smith) form, and division by an exact zero gives (NaN, NaN) for a
 // zero dividend and (+inf, +inf) otherwise, so the caller's sanitising sees a clear value.
 
+#include <cmath>
+#include <limits>
+
 namespace engine {
 template <class T>
 struct TypeBuilder;
@@ -42,6 +45,9 @@ struct Complex {
     constexpr bool operator==(const Complex&) const = default;
 
     static void Reflect(engine::TypeBuilder<Complex>& t);
+
+private:
+    static Complex SqrtOffAxis(Complex z);  // every argument but a positive real
 };
 
 constexpr Complex operator+(Complex z) { return z; }
@@ -66,5 +72,35 @@ inline Complex operator/(Complex a, float r) { return Complex::Divide(a, Complex
 inline Complex operator/(float r, Complex a) { return Complex::Divide(Complex(r), a); }
 
 inline Complex& Complex::operator*=(Complex o) { return *this = *this * o; }
+
+// The rotor divides and takes roots in its innermost loop, so these are inline.
+inline Complex Complex::Divide(Complex dividend, Complex divisor) {
+    const float a = dividend.real, b = dividend.imaginary;
+    const float c = divisor.real, d = divisor.imaginary;
+    if (c == 0.0f && d == 0.0f) {
+        constexpr float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+        if (a == 0.0f && b == 0.0f) return {nan, nan};
+        return {inf, inf};
+    }
+    if (std::fabs(d) <= std::fabs(c)) {
+        const float r = d / c;
+        const float den = c + d * r;
+        return {(a + b * r) / den, (b - a * r) / den};
+    }
+    const float r = c / d;
+    const float den = c * r + d;
+    return {(a * r + b) / den, (b * r - a) / den};
+}
+
+inline Complex Complex::Sqrt(Complex z) {
+    // A positive real (the rotor's usual case): the root is the real root, correctly rounded, and the
+    // imaginary zero keeps its sign, exactly as the general form below gives it.
+    if (z.imaginary == 0.0f && z.real > 0.0f) return {std::sqrt(z.real), z.imaginary};
+    return SqrtOffAxis(z);
+}
+
+inline bool Complex::IsNaN(Complex z) { return std::isnan(z.real) || std::isnan(z.imaginary); }
+
+inline bool Complex::IsInfinity(Complex z) { return std::isinf(z.real) || std::isinf(z.imaginary); }
 
 }  // namespace Taberin::Rotary

@@ -20,9 +20,11 @@ void Build(engine::AnimationCurve& curve, const Key (&keys)[N]) {
 }  // namespace
 
 Complex MathR::ForwardInflow(Complex mu, Complex lambdaH, Complex lambdaC, Complex lambda0) {
-    // The small offset keeps the climb angle finite at zero advance ratio.
-    const Complex alpha = Complex::Atan(lambdaC / (mu + 0.00001f));
-    const Complex climbTerm = mu * Complex::Tan(alpha);
+    // The small offset keeps the climb angle finite at zero advance ratio. In level flow the ratio is a
+    // (signed) zero, whose arctangent and tangent are that same zero: no need to evaluate them.
+    const Complex climbRatio = lambdaC / (mu + 0.00001f);
+    const bool level = climbRatio.real == 0.0f && climbRatio.imaginary == 0.0f;
+    const Complex climbTerm = mu * (level ? climbRatio : Complex::Tan(Complex::Atan(climbRatio)));
     const Complex hoverSquare = Square(lambdaH);
     const Complex muSquare = Square(mu);
     Complex lambda = lambda0;

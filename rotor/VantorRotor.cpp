@@ -293,6 +293,15 @@ void VantorRotor::AnalyseBladeElements(const HubFlow& flow) {
     const float hubSpeed = upsilonl.magnitude();
     const bool liftingPropeller =
         rotorConfiguration == RotorConfiguration::Propeller && propellerMode == PropellerMode::Vertical;
+    const KorvaneAirfoil& root = *rootAirfoil;
+    const KorvaneAirfoil& tip = *tipAirfoil;
+    const bool oneAirfoil = &root == &tip;  // its curves are read once per station
+    // What is the same at every station: the compressibility term's Mach factor and the skin friction.
+    const float machTerm = (upsilonM - 0.05f) * (upsilonM - 0.05f) - 1.0f;
+    const float machFactor = std::pow(machTerm * machTerm + 0.0625f, 0.25f);
+    m_ref_area = R * c;
+    const float knots = MathBase::ConvertSpeed(hubSpeed, KnotsId());
+    cf = MathBase::EstimateSkinDragCoefficient(c, c, knots, rho, flow.viscocity, upsilonM, m_surface_k);
     Complex phi;
 
     for (int i = 0; i <= n; ++i) {
@@ -333,23 +342,20 @@ void VantorRotor::AnalyseBladeElements(const HubFlow& flow) {
         if (i == 0) alphaR = a;
         if (i == n) alphaT = a;
 
-        const float cl = MathR::EstimateEffectiveValue(rootAirfoil->liftCurve.Evaluate(a.real),
-                                                       tipAirfoil->liftCurve.Evaluate(a.real), x);
-        const float cd = MathR::EstimateEffectiveValue(rootAirfoil->dragCurve.Evaluate(a.real),
-                                                       tipAirfoil->dragCurve.Evaluate(a.real), x);
+        const float rootCl = root.liftCurve.Evaluate(a.real), rootCd = root.dragCurve.Evaluate(a.real);
+        const float tipCl = oneAirfoil ? rootCl : tip.liftCurve.Evaluate(a.real);
+        const float tipCd = oneAirfoil ? rootCd : tip.dragCurve.Evaluate(a.real);
+        const float cl = MathR::EstimateEffectiveValue(rootCl, tipCl, x);
+        const float cd = MathR::EstimateEffectiveValue(rootCd, tipCd, x);
 
-        float mc = MathR::EstimateEffectiveValue(rootAirfoil->Mcr, tipAirfoil->Mcr, x);
-        if (mc < 0.5f) mc = rootAirfoil->Mcr + tipAirfoil->Mcr;
+        float mc = MathR::EstimateEffectiveValue(root.Mcr, tip.Mcr, x);
+        if (mc < 0.5f) mc = root.Mcr + tip.Mcr;
         const float d = 1.0f + 0.1f * cl - mc;
         const float e = std::exp(-8.0f * (upsilonM - (1.0f - 0.5f * d)) / d);
-        const float machTerm = (upsilonM - 0.05f) * (upsilonM - 0.05f) - 1.0f;
-        cdw = std::max(0.0f, 0.0264f * 0.5f / ((1.0f + e) * std::pow(machTerm * machTerm + 0.0625f, 0.25f)));
+        cdw = std::max(0.0f, 0.0264f * 0.5f / ((1.0f + e) * machFactor));
 
-        m_ref_area = R * c;
-        m_thickness = MathR::EstimateEffectiveValue(rootAirfoil->maximumThickness, tipAirfoil->maximumThickness, x);
+        m_thickness = MathR::EstimateEffectiveValue(root.maximumThickness, tip.maximumThickness, x);
         m_wetted_area = m_ref_area * (0.52f * m_thickness + 1.977f);
-        const float knots = MathBase::ConvertSpeed(hubSpeed, KnotsId());
-        cf = MathBase::EstimateSkinDragCoefficient(c, c, knots, rho, flow.viscocity, upsilonM, m_surface_k);
         Cf = std::min(cd, cf * m_wetted_area / m_ref_area);
 
         CL = cl;

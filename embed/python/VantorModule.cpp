@@ -65,5 +65,15 @@ PYBIND11_MODULE(_vantor, m) {
         .def("observe_values", &Simulation::Observe, "The observation's values, in observation_names order")
         .def("summary", [](Simulation& s) { return ToPython(s.Summary()); },
              "The summary `vantor sim` prints, as of now")
+        .def(
+            "pose",
+            [](Simulation& s, const std::string& path) {
+                Simulation::Pose p = s.ObjectPose(path);
+                py::dict d;
+                d["position"] = py::make_tuple(p.position[0], p.position[1], p.position[2]);
+                d["euler"] = py::make_tuple(p.euler[0], p.euler[1], p.euler[2]);
+                return d;
+            },
+            py::arg("path"), "World position (m) and Euler angles (deg) of any object of the scene, by path")
         .def("reset", &Simulation::Reset, "Reopens the scene: clocks, inputs and state from zero");
 }

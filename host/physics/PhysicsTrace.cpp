@@ -23,7 +23,7 @@ void VelocitySummary(GameObject& object, nlohmann::json& entry) {
 }
 
 [[maybe_unused]] const bool registered = [] {
-    Trace::AddColumnProvider(&VelocityColumns);
+    Trace::AddColumnProvider(&VelocityColumns, TraceRank::Body);
     Trace::AddObjectSummaryProvider(&VelocitySummary);
     return true;
 }();

@@ -1,13 +1,20 @@
 #include "host/runtime/Trace.h"
 
+#include <algorithm>
+
 #include "host/scene/GameObject.h"
 #include "host/scene/Scene.h"
 
 namespace engine {
 namespace {
 
+struct RankedColumns {
+    int rank;
+    Trace::ColumnProvider provider;
+};
+
 struct Providers {
-    std::vector<Trace::ColumnProvider> columns;
+    std::vector<RankedColumns> columns;
     std::vector<Trace::ObjectSummaryProvider> objects;
     std::vector<Trace::SceneSummaryProvider> scenes;
     std::vector<Trace::SceneColumnProvider> sceneColumns;
@@ -31,7 +38,7 @@ void PoseColumns(GameObject& o, std::vector<TraceColumn>& cols) {
 
 }  // namespace
 
-void Trace::AddColumnProvider(ColumnProvider p) { P().columns.push_back(p); }
+void Trace::AddColumnProvider(ColumnProvider p, int rank) { P().columns.push_back({rank, p}); }
 void Trace::AddObjectSummaryProvider(ObjectSummaryProvider p) { P().objects.push_back(p); }
 void Trace::AddSceneSummaryProvider(SceneSummaryProvider p) { P().scenes.push_back(p); }
 void Trace::AddSceneColumnProvider(SceneColumnProvider p) { P().sceneColumns.push_back(p); }
@@ -39,7 +46,10 @@ void Trace::AddSceneColumnProvider(SceneColumnProvider p) { P().sceneColumns.pus
 std::vector<TraceColumn> Trace::ColumnsFor(GameObject& object) {
     std::vector<TraceColumn> cols;
     PoseColumns(object, cols);
-    for (ColumnProvider p : P().columns) p(object, cols);
+    std::vector<RankedColumns> ranked = P().columns;
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const RankedColumns& x, const RankedColumns& y) { return x.rank < y.rank; });
+    for (const RankedColumns& r : ranked) r.provider(object, cols);
     return cols;
 }
 

@@ -21,10 +21,14 @@ GameObject::~GameObject() {
     while (!components_.empty()) components_.pop_back();
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* g = this; g; g = g->parent_)
-        if (!g->active_) return false;
-    return true;
+std::atomic<uint64_t> GameObject::hierarchyEpoch_{1};
+
+bool GameObject::FindActiveInHierarchy() const {
+    bool active = true;
+    for (const GameObject* g = this; g && active; g = g->parent_) active = g->active_;
+    activeInHierarchy_ = active;
+    activeEpoch_ = hierarchyEpoch_.load(std::memory_order_relaxed);
+    return active;
 }
 
 bool GameObject::destroyRequested() const {
@@ -36,6 +40,7 @@ bool GameObject::destroyRequested() const {
 void GameObject::SetActive(bool active) {
     if (active_ == active) return;
     active_ = active;
+    HierarchyChanged();
     if (scene_) scene_->SendEnableStateTree(this);
 }
 
@@ -108,6 +113,7 @@ void GameObject::SendMessageUpwards(std::string_view message, const Value& arg) 
 GameObject* GameObject::AddChild(std::unique_ptr<GameObject> child) {
     GameObject* raw = child.get();
     raw->parent_ = this;
+    HierarchyChanged();
     children_.push_back(std::move(child));
     if (scene_ && raw->scene_ != scene_) scene_->WakeTree(raw);
     return raw;
@@ -119,6 +125,7 @@ std::unique_ptr<GameObject> GameObject::DetachChild(GameObject* child) {
     std::unique_ptr<GameObject> out = std::move(*it);
     children_.erase(it);
     out->parent_ = nullptr;
+    HierarchyChanged();
     return out;
 }
 
@@ -145,6 +152,7 @@ void GameObject::Reparent(GameObject* newParent) {
         }
     }
     if (!self) return;
+    HierarchyChanged();
     if (newParent) {
         self->parent_ = newParent;
         newParent->children_.push_back(std::move(self));

@@ -1,6 +1,8 @@
 #pragma once
 // A named node of the scene tree: tag, layer, active flag, a transform and a list of components.
 // A game object owns its components and its children.
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,7 +30,12 @@ public:
     int layer = 0;
 
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    // Remembered until any object in any scene is switched on or off or moves in its hierarchy: the passes
+    // of every step ask it of every component.
+    bool activeInHierarchy() const {
+        return activeEpoch_ == hierarchyEpoch_.load(std::memory_order_relaxed) ? activeInHierarchy_
+                                                                               : FindActiveInHierarchy();
+    }
     // Switching an object sends OnEnable / OnDisable down its subtree and, the first time, Awake.
     void SetActive(bool active);
     bool CompareTag(std::string_view t) const { return tag == t; }
@@ -100,7 +107,13 @@ private:
     friend class Transform;
     void Reparent(GameObject* newParent);
     void SetScene(Scene* s);
+    // Forgets every remembered activeInHierarchy.
+    static void HierarchyChanged() { hierarchyEpoch_.fetch_add(1, std::memory_order_relaxed); }
+    bool FindActiveInHierarchy() const;
 
+    static std::atomic<uint64_t> hierarchyEpoch_;
+    mutable uint64_t activeEpoch_ = 0;  // the epoch activeInHierarchy_ was found in; 0: never
+    mutable bool activeInHierarchy_ = true;
     bool active_ = true;
     bool destroyed_ = false;
     Transform* transform_ = nullptr;

@@ -180,6 +180,7 @@ std::unique_ptr<GameObject> Scene::CloneDetached(const GameObject& original) {
         return g;
     };
     std::unique_ptr<GameObject> copy = cloneTree(cloneTree, original);
+    GameObject::HierarchyChanged();
     for (Component* c : copies) {
         void* self = c->type_->self(c);
         for (const FieldInfo* f : c->type_->AllFields())

@@ -22,3 +22,13 @@ def test_sweep_on_a_local_dask_cluster_matches_the_serial_run():
     assert trim[(400, 0)] > trim[(100, 0)]
     assert trim[(100, 1500)] > trim[(100, 0)]
     assert trim[(400, 1500)] > trim[(400, 0)]
+
+
+def test_autopilot_lands_level_0_with_three_stars():
+    sys.path.insert(0, str(ROOT / "examples"))
+    import hover_and_land
+
+    result = hover_and_land.land(0, scene=str(ROOT / "assets" / "scenes" / "city.yaml"))
+    assert result["outcome"] == "finished", result
+    assert result["stars"] == 3
+    assert result["collisions"] == 0

@@ -80,7 +80,7 @@ def test_matches_a_timeline_run_step_for_step(tmp_path):
     with open(trace) as f:
         reader = csv.reader(f)
         header = next(reader)
-        columns = [h.split(".", 1)[1] for h in header[1:]]
+        columns = [h[len(observed) + 1:] if h.startswith(observed + ".") else h for h in header[1:]]
         assert columns == sim.observation_names
         for k, (row, values) in enumerate(zip(reader, rows)):
             assert row[1:] == [f"{v:.6g}" for v in values], f"step {k}"

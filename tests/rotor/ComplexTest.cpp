@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
 
 #include "rotor/cfloat.h"
 
@@ -121,4 +123,33 @@ TEST(ComplexDisplay, CfloatCopiesBothParts) {
     EXPECT_EQ(shown.R, 1.5f);
     EXPECT_EQ(shown.i, -2.0f);
     EXPECT_EQ(cfloat(), cfloat(0, 0));
+}
+
+namespace {
+
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+}  // namespace
+
+// The rotor's fast paths rest on these exact identities: the root of a positive real is the correctly
+// rounded real root with the imaginary zero's sign kept (the general form works in double through hypot),
+// and the arctangent and tangent of a signed zero are that zero.
+TEST(ComplexFunctions, PositiveRealRootAndZeroAnglesAreExact) {
+    std::mt19937 random(15);
+    std::uniform_real_distribution<float> exponent(-40.0f, 38.0f);
+    for (int i = 0; i < 20000; ++i) {
+        const float x = std::pow(10.0f, exponent(random));
+        for (float zero : {0.0f, -0.0f}) {
+            const Complex root = Complex::Sqrt(Complex(x, zero));
+            ASSERT_TRUE(SameBits(root.real, static_cast<float>(std::sqrt(std::hypot(double(x), double(zero))))))
+                << x;
+            ASSERT_TRUE(SameBits(root.imaginary, zero)) << x;
+        }
+    }
+    for (float re : {0.0f, -0.0f})
+        for (float im : {0.0f, -0.0f}) {
+            const Complex z(re, im), angle = Complex::Atan(z), tangent = Complex::Tan(angle);
+            EXPECT_TRUE(SameBits(angle.real, re) && SameBits(angle.imaginary, im)) << re << " " << im;
+            EXPECT_TRUE(SameBits(tangent.real, re) && SameBits(tangent.imaginary, im)) << re << " " << im;
+        }
 }

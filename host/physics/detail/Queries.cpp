@@ -29,7 +29,15 @@ bool ObjectWanted(const btCollisionObject* obj, const RayOptions& o) {
     if (!r) return false;
     if (o.skipBody && r->body == o.skipBody) return false;
     if (r->collider) return Wanted(*r->collider, o);
-    return true;
+    // A body: worth the shape tests only when one of its colliders may be reported (a rotor's ground ray
+    // passes through its own aircraft's boxes, which its layer mask leaves out).
+    const btCompoundShape* compound = r->body ? r->body->compound.get() : nullptr;
+    if (!compound) return true;
+    for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+        const auto* c = static_cast<const Collider::Record*>(compound->getChildShape(i)->getUserPointer());
+        if (!c || Wanted(*c, o)) return true;
+    }
+    return false;
 }
 
 class RayCallback : public btCollisionWorld::RayResultCallback {
