@@ -18,6 +18,7 @@
 #include "host/input/Input.h"
 #include "host/input/InputRecorder.h"
 #include "host/input/InputTimeline.h"
+#include "host/platform/EventScript.h"
 #include "host/platform/Platform.h"
 #include "host/platform/Window.h"
 #include "host/prefs/Prefs.h"
@@ -33,6 +34,7 @@ namespace {
 
 struct PlayOptions {
     std::string scene;
+    std::string events;
     std::string input;
     int frames = 0;
     double skip = 0;
@@ -45,9 +47,11 @@ struct PlayOptions {
     std::string record;
 };
 
+constexpr const char* kMainMenuScene = "giris";
+
 // The main menu once the game has one; until then the demo field with the flyable default aircraft.
 std::string DefaultScene() {
-    return engine::SceneManager::ScenePath("giris").empty() ? "demo" : "giris";
+    return engine::SceneManager::ScenePath(kMainMenuScene).empty() ? "demo" : kMainMenuScene;
 }
 
 // The bindings and the timeline are checked before a window opens: a file with a problem runs nothing.
@@ -83,6 +87,13 @@ int RunPlay(const PlayOptions& o) {
     }
     engine::InputTimeline timeline;
     if (!LoadInputs(o, timeline)) return 1;
+    engine::EventScript events;
+    if (!o.events.empty()) {
+        std::vector<std::string> problems;
+        events.Load(o.events, problems);
+        for (const std::string& p : problems) engine::Log::Error(p);
+        if (!problems.empty()) return 1;
+    }
     if (std::string why = engine::Window::NoDisplayReason(); !why.empty()) {
         engine::Log::Error("vantor play needs a display: " + why + ". `vantor sim` runs a scene without one.");
         return 1;
@@ -125,6 +136,10 @@ int RunPlay(const PlayOptions& o) {
             auto last = Clock::now();
             bool wasPaused = false;
             for (int frame = 0;;) {
+                // The main menu has its own Escape (the quit dialog): the overlay serves the scenes flown in.
+                const bool overlay = runtime.scene() && runtime.scene()->name != kMainMenuScene;
+                if (overlay != engine::PlayOverlay::enabled()) engine::PlayOverlay::Enable(overlay);
+                events.Push();
                 if (!engine::Window::PollEvents() || engine::Platform::quitRequested()) break;
                 auto now = Clock::now();
                 float real = o.frames > 0 ? 1.0f / 60.0f : std::chrono::duration<float>(now - last).count();
@@ -134,7 +149,9 @@ int RunPlay(const PlayOptions& o) {
                 if (action == engine::PlayOverlay::Action::Restart) {
                     // A restart hands the aircraft to the player: the script, if any, stops here.
                     engine::Input::SetTimeline(nullptr);
-                    if (!runtime.LoadSceneFile(path)) {
+                    // The scene in play: a level the menu opened restarts as that level, not as the menu.
+                    const std::string current = runtime.scene() && !runtime.scene()->path.empty() ? runtime.scene()->path : path;
+                    if (!runtime.LoadSceneFile(current)) {
                         status = 1;
                         break;
                     }
@@ -182,6 +199,7 @@ void AddPlayCommand(CLI::App& app) {
     auto o = std::make_shared<PlayOptions>();
     CLI::App* play = app.add_subcommand("play", "Play the game in a window");
     play->add_option("--scene", o->scene, "Scene name under assets/scenes/ or a scene file (default: the main menu)");
+    play->add_option("--events", o->events, "Push scripted mouse and key events into the window (a YAML file)");
     play->add_option("--input", o->input, "Input timeline that flies the scene (the format of vantor sim --input)")
         ->check(CLI::ExistingFile);
     play->add_option("--frames", o->frames, "Draw this many frames, then exit")->check(CLI::PositiveNumber);

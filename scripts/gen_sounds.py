@@ -12,6 +12,7 @@ seeds), so the files are reproducible and owe nothing to recordings:
   success.wav   0.8 s      rising major arpeggio
   failure.wav   1 s        falling phrase
   wind.wav      4 s loop   low-passed noise with a slowly swelling gust
+  menu-music.wav 8 s loop  soft chords (A minor, F, C, G), each swelling in and out over two seconds
   explosion.wav 2.5 s      blast: a sharp crack, a low thump and a rumble dying away
   rumble.wav    2 s loop   tyres rolling on rough ground: deep filtered noise with a slow judder
   brake-engage.wav   0.4 s  a hydraulic hiss and a clunk as the brake closes
@@ -161,6 +162,24 @@ def wind():
     return seamless(out)
 
 
+def menu_music():
+    chord_seconds = 2.0
+    chords = [[220.00, 261.63, 329.63], [174.61, 220.00, 261.63], [196.00, 261.63, 329.63], [196.00, 246.94, 293.66]]
+    out = []
+    for i in range(int(RATE * chord_seconds * len(chords))):
+        t = i / RATE
+        index = int(t // chord_seconds)
+        # A raised-cosine swell is zero at each chord's edges, so chords (and the loop) join without a click.
+        swell = 0.5 - 0.5 * math.cos(2 * math.pi * (t - index * chord_seconds) / chord_seconds)
+        value = 0.0
+        for f in chords[index]:
+            phase = 2 * math.pi * f * t
+            value += math.sin(phase) + 0.25 * math.sin(2 * phase) + 0.1 * math.sin(3 * phase)
+        out.append(0.18 * swell * value / len(chords[index]))
+
+    return out
+
+
 def explosion():
     seconds = 2.5
     n = int(seconds * RATE)
@@ -215,6 +234,7 @@ def main():
         "success.wav": phrase([523.25, 659.25, 783.99, 1046.5], 0.16),
         "failure.wav": phrase([659.25, 587.33, 523.25, 440.0], 0.2),
         "wind.wav": wind(),
+        "menu-music.wav": menu_music(),
         "explosion.wav": explosion(),
         "rumble.wav": rumble(),
         "brake-engage.wav": brake(0.4, 7, 0.8),

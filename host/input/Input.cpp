@@ -14,6 +14,7 @@
 
 #include "host/assets/AssetDatabase.h"
 #include "host/assets/YamlFile.h"
+#include "host/input/EventListFile.h"
 #include "host/input/InputRecorder.h"
 #include "host/input/InputTimeline.h"
 #include "host/reflect/Reflect.h"
@@ -597,124 +598,78 @@ void Input::Reset() {
 // ---- timeline ----
 
 bool InputTimeline::Load(const std::string& fullPath, std::vector<std::string>& problems) {
-    size_t before = problems.size();
-    auto report = [&](const YAML::Node& n, const std::string& msg) {
-        YAML::Mark m = n.Mark();
-        problems.push_back(fullPath + ":" + std::to_string(std::max(0, m.line + 1)) + ":" +
-                           std::to_string(std::max(0, m.column + 1)) + ": " + msg);
-    };
     events_.clear();
     tracks_.clear();
-    YAML::Node doc;
-    std::vector<LoadProblem> fileProblems;
-    if (!YamlFile::Read(fullPath, doc, fileProblems)) {
-        for (const LoadProblem& p : fileProblems) problems.push_back(p.ToString());
-        return false;
-    }
-    if (!doc.IsMap() || !doc["events"] || !doc["events"].IsSequence()) {
-        report(doc.IsMap() && doc["events"] ? doc["events"] : doc, "expected 'events:' with a list of events");
-        return false;
-    }
-    for (auto it = doc.begin(); it != doc.end(); ++it)
-        if (it->first.Scalar() != "events") report(it->first, "unknown timeline key '" + it->first.Scalar() + "'");
-    // A number within [lo, hi]; anything else (text, NaN, infinities, out of range) is reported.
-    auto number = [&](const YAML::Node& n, const char* what, double lo, double hi, double& out) {
-        bool ok = n.IsScalar();
-        if (ok) {
-            try {
-                out = n.as<double>();
-            } catch (const YAML::Exception&) {
-                ok = false;
-            }
-        }
-        if (!ok) {
-            report(n, std::string("expected a number for '") + what + "', found '" + n.Scalar() + "'");
-            return false;
-        }
-        if (!(out >= lo && out <= hi)) {
-            std::ostringstream range;
-            range << lo << " to " << hi;
-            report(n, std::string("'") + what + "' is " + n.Scalar() + "; expected " + range.str());
-            return false;
-        }
-        return true;
-    };
-    auto name = [&](const YAML::Node& n, std::string& out) {
-        if (!n.IsScalar() || n.Scalar().empty()) {
-            report(n, "expected a name");
-            return false;
-        }
-        out = n.Scalar();
-        return true;
-    };
     // Names are checked against the bindings when there are any: a typo would otherwise do nothing.
-    auto bound = [&](const YAML::Node& n, const std::string& what, const std::vector<std::string>& names) {
-        if (names.empty() || std::find(names.begin(), names.end(), n.Scalar()) != names.end()) return true;
-        std::string closest = ClosestName(n.Scalar(), names);
-        report(n, "no " + what + " '" + n.Scalar() + "' in the input bindings" +
-                      (closest.empty() ? "" : " (did you mean '" + closest + "'?)"));
-        return false;
-    };
     const std::vector<std::string> axisNames = Input::AxisNames(), buttonNames = Input::ButtonNames();
     static const std::set<std::string> keys = {"t", "axis", "button", "stick", "value", "ramp", "hold"};
-    for (const YAML::Node& e : doc["events"]) {
-        if (!e.IsMap()) {
-            report(e, "expected an event {t: ..., axis|button|stick: ...}");
-            continue;
-        }
-        for (auto f = e.begin(); f != e.end(); ++f)
-            if (!keys.count(f->first.Scalar())) report(f->first, "unknown event key '" + f->first.Scalar() + "'");
+    bool clean = EventListFile::Read(fullPath, keys, "{t: ..., axis|button|stick: ...}", problems,
+                                     [&](const YAML::Node& e, double t, const EventProblemReporter& report) {
+        auto number = [&](const YAML::Node& n, const char* what, double lo, double hi, double& out) {
+            return EventListFile::Number(n, what, lo, hi, out, report);
+        };
+        auto name = [&](const YAML::Node& n, std::string& out) {
+            if (!n.IsScalar() || n.Scalar().empty()) {
+                report(n, "expected a name");
+                return false;
+            }
+            out = n.Scalar();
+            return true;
+        };
+        auto bound = [&](const YAML::Node& n, const std::string& what, const std::vector<std::string>& names) {
+            if (names.empty() || std::find(names.begin(), names.end(), n.Scalar()) != names.end()) return true;
+            std::string closest = ClosestName(n.Scalar(), names);
+            report(n, "no " + what + " '" + n.Scalar() + "' in the input bindings" +
+                          (closest.empty() ? "" : " (did you mean '" + closest + "'?)"));
+            return false;
+        };
         int kinds = (e["axis"] ? 1 : 0) + (e["button"] ? 1 : 0) + (e["stick"] ? 1 : 0);
         if (kinds != 1) {
             report(e, kinds == 0 ? "event needs one of axis, button or stick" : "event has more than one of axis, button and stick");
-            continue;
+            return;
         }
         InputEvent ev;
-        if (!e["t"]) {
-            report(e, "event without a time 't'");
-            continue;
-        }
-        if (!number(e["t"], "t", 0, kMaxTime, ev.time)) continue;
+        ev.time = t;
         double d = 0;
         if (e["axis"]) {
             ev.kind = InputEvent::Kind::Axis;
-            if (!name(e["axis"], ev.name) || !bound(e["axis"], "axis", axisNames)) continue;
+            if (!name(e["axis"], ev.name) || !bound(e["axis"], "axis", axisNames)) return;
             if (e["hold"]) report(e["hold"], "'hold' belongs to a button event");
             if (!e["value"]) {
                 report(e, "axis event without a 'value'");
-                continue;
+                return;
             }
-            if (!number(e["value"], "value", -1, 1, d)) continue;
+            if (!number(e["value"], "value", -1, 1, d)) return;
             ev.value = static_cast<float>(d);
             if (e["ramp"]) {
-                if (!number(e["ramp"], "ramp", 0, kMaxTime, d)) continue;
+                if (!number(e["ramp"], "ramp", 0, kMaxTime, d)) return;
                 ev.ramp = static_cast<float>(d);
             }
         } else if (e["button"]) {
             ev.kind = InputEvent::Kind::Button;
-            if (!name(e["button"], ev.name) || !bound(e["button"], "button", buttonNames)) continue;
+            if (!name(e["button"], ev.name) || !bound(e["button"], "button", buttonNames)) return;
             if (e["value"]) report(e["value"], "a button event has no 'value'");
             if (e["ramp"]) report(e["ramp"], "'ramp' belongs to an axis event");
             if (e["hold"]) {
-                if (!number(e["hold"], "hold", 0, kMaxTime, d)) continue;
+                if (!number(e["hold"], "hold", 0, kMaxTime, d)) return;
                 ev.hold = static_cast<float>(d);
             }
         } else {
             ev.kind = InputEvent::Kind::Stick;
-            if (!name(e["stick"], ev.name)) continue;
+            if (!name(e["stick"], ev.name)) return;
             if (e["ramp"] || e["hold"]) report(e, "a stick event takes only 't' and 'value'");
             const YAML::Node& v = e["value"];
             if (!v || !v.IsSequence() || v.size() != 2) {
                 report(e, "stick event needs 'value: [x, y]'");
-                continue;
+                return;
             }
             double x, y;
-            if (!number(v[0], "value", -1, 1, x) || !number(v[1], "value", -1, 1, y)) continue;
+            if (!number(v[0], "value", -1, 1, x) || !number(v[1], "value", -1, 1, y)) return;
             ev.stick = {static_cast<float>(x), static_cast<float>(y)};
         }
         events_.push_back(ev);
-    }
-    if (problems.size() != before) {
+    });
+    if (!clean) {
         events_.clear();
         return false;
     }
@@ -723,7 +678,7 @@ bool InputTimeline::Load(const std::string& fullPath, std::vector<std::string>& 
     events_.clear();
     tracks_.clear();
     for (const InputEvent& ev : sorted) Append(ev);
-    return problems.size() == before;
+    return true;
 }
 
 void InputTimeline::Append(InputEvent ev) {
@@ -780,5 +735,9 @@ void InputTimeline::ApplyAxes(double now) const {
 }
 
 double InputTimeline::endTime() const { return events_.empty() ? 0.0 : events_.back().time; }
+
+void InputTimeline::Shift(double seconds) {
+    for (InputEvent& ev : events_) ev.time += seconds;
+}
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "host/input/EventListFile.h"
 #include "host/math/Vector2.h"
 
 namespace engine {
@@ -30,7 +31,7 @@ struct InputEvent {
 
 class InputTimeline {
 public:
-    static constexpr double kMaxTime = 1e6;  // s, longer than any flight
+    static constexpr double kMaxTime = EventListFile::kMaxTime;
     // False with problems ("FILE:LINE:COL: message") when the file is unreadable or malformed.
     bool Load(const std::string& fullPath, std::vector<std::string>& problems);
     const std::vector<InputEvent>& events() const { return events_; }
@@ -43,6 +44,8 @@ public:
     // Only the axis values and sticks as of `now` (the runtime's per-fixed-step sampling).
     void ApplyAxes(double now) const;
     double endTime() const;
+    // Moves every event `seconds` later (a timeline started part way through a run).
+    void Shift(double seconds);
 
 private:
     std::vector<InputEvent> events_;  // sorted by time

@@ -277,6 +277,9 @@ TEST_F(LevelPlay, FinishingTheNewestOpenLevelUnlocksTheNextAsFarAsThereAreLevels
 }
 
 TEST_F(LevelPlay, ContinueMovesToTheNextLevelWithoutRatingItAndStopsAtTheLast) {
+    // A player reaches the levels through the main menu, whose first start seeds the preferences; without
+    // this the menu reached at the end would seed them now and reset the progress checked below.
+    Prefs::SetInt("FirstRun", 3);
     Load(0);
     Frames(1);
     vantor::game::Success* actions = vantor::game::Success::instance;

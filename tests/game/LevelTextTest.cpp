@@ -15,9 +15,9 @@ TEST(LevelText, RemainingTimeReadsMinutesAndWholeSecondsPadded) {
         const char* unpadded;
     } cases[] = {
         {2, 7.6f, "02:07", "2:7"},  {12, 30, "12:30", "12:30"}, {0, 59, "00:59", "0:59"},
-        {1, 5.5f, "01:05", "1:5"},  {0, 0, "00:00", "0:0"},
+        {1, 5.5f, "01:05", "1:5"},  {0, 0, "00:00", "0:0"},    {1, 9.999f, "01:09", "1:9"},
         // Just past zero in the frame a minute is taken: never "01:0-1".
-        {1, -0.01f, "01:00", "1:0"},
+        {1, -0.01f, "01:00", "1:0"}, {-1, 5, "00:05", "0:5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.minutes << " min " << c.seconds << " s");

@@ -1,0 +1,56 @@
+#pragma once
+// Scripted device events for the window: mouse clicks and drags and key presses, pushed into SDL's event
+// queue so they travel the same way as a person's (through the window's event handling to the widgets
+// and the input system). For end-to-end runs of `vantor play --events FILE`:
+//
+//   events:
+//     - {t: 1.0, click: [640, 270]}                  # left click at window pixels from the top left
+//     - {t: 2.0, key: escape}                        # press and release (hold: seconds to keep it down)
+//     - {t: 3.0, drag: [[140, 580], [140, 500]], hold: 1.5}   # press, move, keep, release
+//     - {scene: city, t: 0, timeline: timelines/levels/level-0.yaml}   # an input timeline from here on
+//     - {scene: city, load: 2, t: 1.5, click: [640, 600]}
+//
+// `t` counts seconds of real time (1/60 s a frame with --frames) from the program's start, or, with
+// `scene`, from the `load`-th time (default 1) that scene started. A timeline plays with its times counted
+// from that moment, replacing any timeline set before. Paths of timelines are under assets/.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/input/InputTimeline.h"
+#include "host/math/Vector2.h"
+
+namespace engine {
+
+class EventScript {
+public:
+    EventScript();
+    ~EventScript();
+    EventScript(const EventScript&) = delete;
+    EventScript& operator=(const EventScript&) = delete;
+
+    // False with problems ("FILE:LINE:COL: message") when the file is unreadable or malformed.
+    bool Load(const std::string& fullPath, std::vector<std::string>& problems);
+    // Pushes what is due by now into the window's event queue; call before the window polls its events.
+    void Push();
+    bool finished() const;
+
+    struct Step {
+        enum class Kind { Click, Key, Drag, Timeline } kind = Kind::Click;
+        std::string scene;
+        int load = 1;
+        double time = 0;
+        float hold = 0;
+        Vector2 from, to;  // window pixels from the top left
+        std::string name;  // key name or timeline path
+        // Progress of a step that spans frames.
+        int phase = 0;
+        double startedAt = 0;
+        std::shared_ptr<InputTimeline> timeline;
+    };
+
+private:
+    std::vector<Step> steps_;
+};
+
+}  // namespace engine
