@@ -444,7 +444,9 @@ TEST(RotorStations, ADescentNeverReversesTheThrust) {
                 RotorRig rig(foil, {8, 0.2f});
                 rig.flow.upsilonl = {0, -descent, forward};
                 rig.Settle(collectiveDeg / kDeg);
-                if (descent >= 5) EXPECT_GT(rig.rotor->Thrust, 0.0f) << forward;
+                if (descent >= 5) {
+                    EXPECT_GT(rig.rotor->Thrust, 0.0f) << forward;
+                }
                 if (forward == 0) {
                     EXPECT_GT(rig.rotor->Thrust, previous);
                     previous = rig.rotor->Thrust;
