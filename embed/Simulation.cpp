@@ -33,6 +33,16 @@ void RequireFinite(double value, const std::string& what) {
     if (!std::isfinite(value)) throw SimulationError({what + " must be a finite number"});
 }
 
+// An event of `kind` for `name` at the current game time: set now, it is applied at the next frame, as the
+// same event of a timeline file would be.
+engine::InputEvent EventNow(engine::InputEvent::Kind kind, const std::string& name) {
+    engine::InputEvent ev;
+    ev.time = engine::Time::timeAsDouble();
+    ev.kind = kind;
+    ev.name = name;
+    return ev;
+}
+
 std::string ResolveScene(const std::string& argument) {
     if (std::filesystem::is_regular_file(argument)) return std::filesystem::absolute(argument).string();
     return engine::SceneManager::ScenePath(argument);
@@ -144,10 +154,7 @@ void Simulation::SetAxis(const std::string& axis, double value, double rampSecon
     if (!engine::Input::IsAxisBound(axis)) throw SimulationError({"unknown axis '" + axis + "'"});
     RequireFinite(value, "axis '" + axis + "' value");
     RequireFinite(rampSeconds, "axis '" + axis + "' ramp");
-    engine::InputEvent ev;
-    ev.time = engine::Time::timeAsDouble();
-    ev.kind = engine::InputEvent::Kind::Axis;
-    ev.name = axis;
+    engine::InputEvent ev = EventNow(engine::InputEvent::Kind::Axis, axis);
     ev.value = std::clamp(static_cast<float>(value), -1.0f, 1.0f);
     ev.ramp = std::max(0.0f, static_cast<float>(rampSeconds));
     impl_->timeline.Append(std::move(ev));
@@ -157,10 +164,7 @@ void Simulation::PressButton(const std::string& button, double holdSeconds) {
     Active active(impl_->state);
     if (!engine::Input::IsButtonBound(button)) throw SimulationError({"unknown button '" + button + "'"});
     RequireFinite(holdSeconds, "button '" + button + "' hold");
-    engine::InputEvent ev;
-    ev.time = engine::Time::timeAsDouble();
-    ev.kind = engine::InputEvent::Kind::Button;
-    ev.name = button;
+    engine::InputEvent ev = EventNow(engine::InputEvent::Kind::Button, button);
     ev.hold = std::max(0.0f, static_cast<float>(holdSeconds));
     impl_->timeline.Append(std::move(ev));
 }
@@ -170,10 +174,7 @@ void Simulation::SetStick(const std::string& stick, double x, double y) {
     if (!IsKnownStick(stick)) throw SimulationError({"unknown stick '" + stick + "'"});
     RequireFinite(x, "stick '" + stick + "' x");
     RequireFinite(y, "stick '" + stick + "' y");
-    engine::InputEvent ev;
-    ev.time = engine::Time::timeAsDouble();
-    ev.kind = engine::InputEvent::Kind::Stick;
-    ev.name = stick;
+    engine::InputEvent ev = EventNow(engine::InputEvent::Kind::Stick, stick);
     ev.stick = {std::clamp(static_cast<float>(x), -1.0f, 1.0f), std::clamp(static_cast<float>(y), -1.0f, 1.0f)};
     impl_->timeline.Append(std::move(ev));
 }

@@ -11,17 +11,17 @@ same flight. Rerun this after a change to the aircraft or the town:
     cmake --build --preset release --target _vantor
     PYTHONPATH=build/release/python scripts/fly-level-pilots.py [LEVEL...]
 """
-import importlib.util
 import math
+import runpy
 import sys
 from pathlib import Path
+from types import SimpleNamespace
 
 import vantor
 
 ROOT = Path(__file__).resolve().parent.parent
-spec = importlib.util.spec_from_file_location("city", ROOT / "scripts/make-city-scene.py")
-city = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(city)
+# The town's layouts and buildings, from the script that writes the city scene (its name has a dash).
+city = SimpleNamespace(**runpy.run_path(str(ROOT / "scripts/make-city-scene.py")))
 
 DEBUG = False
 STEP = 0.02
