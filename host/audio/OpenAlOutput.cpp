@@ -1,4 +1,4 @@
-#include "host/audio/AudioDevice.h"
+#include "host/audio/OpenAlOutput.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -67,9 +67,15 @@ private:
     int saved_ = -1;
 };
 
+OpenAlOutput& Instance() {
+    static OpenAlOutput output;
+    return output;
+}
+[[maybe_unused]] const bool installed = (AudioDevice::SetOutput(&Instance()), true);
+
 }  // namespace
 
-bool AudioDevice::Open() {
+bool OpenAlOutput::Open() {
     DeviceState& d = D();
     if (d.context) return true;
     if (d.triedAndFailed) return false;
@@ -97,7 +103,7 @@ bool AudioDevice::Open() {
     return true;
 }
 
-void AudioDevice::Close() {
+void OpenAlOutput::Close() {
     DeviceState& d = D();
     if (!d.context) return;
     for (ALuint s : d.sources) alSourceStop(s);
@@ -109,9 +115,9 @@ void AudioDevice::Close() {
     d = DeviceState{};
 }
 
-bool AudioDevice::isOpen() { return D().context != nullptr; }
+bool OpenAlOutput::isOpen() const { return D().context != nullptr; }
 
-int AudioDevice::AcquireVoice() {
+int OpenAlOutput::AcquireVoice() {
     DeviceState& d = D();
     if (!d.context) return 0;
     for (int i = 0; i < kVoices; ++i)
@@ -122,14 +128,14 @@ int AudioDevice::AcquireVoice() {
     return 0;
 }
 
-void AudioDevice::ReleaseVoice(int voice) {
+void OpenAlOutput::ReleaseVoice(int voice) {
     if (!Valid(voice)) return;
     alSourceStop(Source(voice));
     alSourcei(Source(voice), AL_BUFFER, 0);
     D().busy[static_cast<size_t>(voice - 1)] = false;
 }
 
-void AudioDevice::StartVoice(int voice, const AudioClip& clip, bool loop, float offsetSeconds) {
+void OpenAlOutput::StartVoice(int voice, const AudioClip& clip, bool loop, float offsetSeconds) {
     if (!Valid(voice) || clip.samples.empty()) return;
     if (!clip.deviceBuffer) {
         ALuint buffer = 0;
@@ -157,11 +163,11 @@ void AudioDevice::StartVoice(int voice, const AudioClip& clip, bool loop, float 
     alSourcePlay(s);
 }
 
-void AudioDevice::StopVoice(int voice) {
+void OpenAlOutput::StopVoice(int voice) {
     if (Valid(voice)) alSourceStop(Source(voice));
 }
 
-void AudioDevice::PauseAll(bool paused) {
+void OpenAlOutput::PauseAll(bool paused) {
     DeviceState& d = D();
     if (!d.context) return;
     for (size_t i = 0; i < d.sources.size(); ++i) {
@@ -177,7 +183,7 @@ void AudioDevice::PauseAll(bool paused) {
     }
 }
 
-void AudioDevice::PauseVoice(int voice, bool paused) {
+void OpenAlOutput::PauseVoice(int voice, bool paused) {
     if (!Valid(voice)) return;
     if (paused) alSourcePause(Source(voice));
     else {
@@ -187,7 +193,7 @@ void AudioDevice::PauseVoice(int voice, bool paused) {
     }
 }
 
-void AudioDevice::UpdateVoice(int voice, float gain, float pitch, bool positional, Vector3 position, Vector3 velocity) {
+void OpenAlOutput::UpdateVoice(int voice, float gain, float pitch, bool positional, Vector3 position, Vector3 velocity) {
     if (!Valid(voice)) return;
     ALuint s = Source(voice);
     alSourcef(s, AL_GAIN, std::max(0.0f, gain));
@@ -203,7 +209,7 @@ void AudioDevice::UpdateVoice(int voice, float gain, float pitch, bool positiona
     alSourcefv(s, AL_VELOCITY, v);
 }
 
-void AudioDevice::SetListener(Vector3 position, Quaternion rotation, Vector3 velocity) {
+void OpenAlOutput::SetListener(Vector3 position, Quaternion rotation, Vector3 velocity) {
     if (!D().context) return;
     ALfloat p[3], v[3], at[3], up[3];
     ToAl(position, p);
@@ -216,7 +222,7 @@ void AudioDevice::SetListener(Vector3 position, Quaternion rotation, Vector3 vel
     alListenerfv(AL_ORIENTATION, orientation);
 }
 
-void AudioDevice::ReleaseBuffer(unsigned buffer) {
+void OpenAlOutput::ReleaseBuffer(unsigned buffer) {
     if (!D().context || !buffer) return;
     ALuint b = buffer;
     alDeleteBuffers(1, &b);
