@@ -36,13 +36,15 @@ std::string Utf8(uint32_t c) {
     return out;
 }
 
-// The key named by one leading character: its code point, read from the first one to four bytes (the
-// rest of the name is not looked at, as SDL does not).
+// The key a name of one UTF-8 character stands for: its code point, read as SDL reads it (the lead byte
+// sets the length the name must have; the bytes after it are not checked further). 0 when the name is
+// longer or shorter than its lead byte says.
 uint32_t CharacterKey(const unsigned char* s, size_t length) {
-    auto at = [&](size_t i) -> uint32_t { return i < length ? s[i] & 0x3f : 0; };
-    if (s[0] >= 0xf0) return (static_cast<uint32_t>(s[0] & 0x07) << 18) | (at(1) << 12) | (at(2) << 6) | at(3);
-    if (s[0] >= 0xe0) return (static_cast<uint32_t>(s[0] & 0x0f) << 12) | (at(1) << 6) | at(2);
-    return (static_cast<uint32_t>(s[0] & 0x1f) << 6) | at(1);
+    const size_t wanted = s[0] >= 0xf0 ? 4 : s[0] >= 0xe0 ? 3 : 2;
+    if (length != wanted) return 0;
+    uint32_t key = s[0] & (wanted == 4 ? 0x07 : wanted == 3 ? 0x0f : 0x1f);
+    for (size_t i = 1; i < wanted; ++i) key = (key << 6) | (s[i] & 0x3f);
+    return key;
 }
 
 std::string NameOfCharacterKey(uint32_t key) {
