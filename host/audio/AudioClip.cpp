@@ -5,12 +5,12 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "host/audio/AudioDevice.h"
 #include "host/reflect/Reflect.h"
@@ -32,9 +32,9 @@ constexpr uint16_t kWavePcm = 1, kWaveFloat = 3, kWaveExtensible = 0xfffe;
 // converted to signed 16-bit at the file's own rate and channel count: the WAV files sound tools write.
 // A data chunk cut short by a truncated file keeps its whole frames.
 std::shared_ptr<AudioClip> LoadWav(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<unsigned char> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (!in.good() && !in.eof()) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    std::vector<unsigned char> file(in ? static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 0)) : 0);
+    if (!in || !in.seekg(0) || !in.read(reinterpret_cast<char*>(file.data()), static_cast<std::streamsize>(file.size()))) {
         error = path + ": cannot read WAV file";
         return nullptr;
     }
@@ -83,7 +83,9 @@ std::shared_ptr<AudioClip> LoadWav(const std::string& path, std::string& error) 
         return nullptr;
     }
     std::vector<int16_t> samples(dataBytes / blockAlign * channels);
-    for (size_t i = 0; i < samples.size(); ++i) {
+    const bool native = pcm && bits == 16 && std::endian::native == std::endian::little;
+    if (native && !samples.empty()) std::memcpy(samples.data(), data, samples.size() * 2);
+    for (size_t i = 0; i < samples.size() && !native; ++i) {
         const unsigned char* p = data + i * bytesPerSample;
         int16_t v = 0;
         if (real) {

@@ -20,7 +20,7 @@ struct WavSpec {
     uint16_t channels = 1;
     uint16_t bits = 16;
     uint16_t subFormat = 1;  // the extensible layout's real encoding
-    std::vector<uint8_t> samples;
+    std::vector<uint8_t> samples = {};
     uint32_t declaredDataBytes = 0;  // 0: the payload's size
     bool chunkBeforeFormat = false;  // an odd-sized chunk first, padded to an even size
     bool withFormat = true, withData = true;
@@ -100,6 +100,7 @@ TEST(AudioClipWav, EveryCommonEncodingReadsAsSigned16BitSamples) {
         {"float", {.format = 3, .bits = 32, .samples = Floats({1.0f, -1.0f, 0.5f, 2.0f, NAN})},
          {32767, -32767, 16384, 32767, 0}, 1},
         {"extensible", {.format = 0xfffe, .samples = {2, 0, 0xfe, 0xff}}, {2, -2}, 1},
+        {"empty", {}, {}, 1},
         {"padded-chunk-first", {.samples = {5, 0}, .chunkBeforeFormat = true}, {5}, 1},
         // A file cut short keeps the whole frames it still has.
         {"truncated", {.channels = 2, .samples = {1, 0, 2, 0, 3}, .declaredDataBytes = 4000}, {1, 2}, 2},
