@@ -20,18 +20,22 @@ struct WavSpec {
     uint16_t channels = 1;
     uint16_t bits = 16;
     uint16_t subFormat = 1;  // the extensible layout's real encoding
-    std::vector<uint8_t> samples = {};
+    std::vector<uint8_t> samples;
     uint32_t declaredDataBytes = 0;  // 0: the payload's size
     bool chunkBeforeFormat = false;  // an odd-sized chunk first, padded to an even size
     bool withFormat = true, withData = true;
     uint16_t blockAlign = 0;  // 0: channels * bits / 8
 };
 
-void Put16(std::vector<uint8_t>& b, uint16_t v) { b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8)}); }
-void Put32(std::vector<uint8_t>& b, uint32_t v) {
-    b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)});
+// Little-endian fields, byte by byte.
+void Put(std::vector<uint8_t>& b, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) b.push_back(uint8_t(v >> (8 * i)));
 }
-void Tag(std::vector<uint8_t>& b, const char* t) { b.insert(b.end(), t, t + 4); }
+void Put16(std::vector<uint8_t>& b, uint16_t v) { Put(b, v, 2); }
+void Put32(std::vector<uint8_t>& b, uint32_t v) { Put(b, v, 4); }
+void Tag(std::vector<uint8_t>& b, const char* t) {
+    for (int i = 0; i < 4; ++i) b.push_back(uint8_t(t[i]));
+}
 
 std::string WriteWav(const std::string& name, const WavSpec& s) {
     std::vector<uint8_t> body;
@@ -39,7 +43,7 @@ std::string WriteWav(const std::string& name, const WavSpec& s) {
     if (s.chunkBeforeFormat) {
         Tag(body, "LIST");
         Put32(body, 3);
-        body.insert(body.end(), {'a', 'b', 'c', 0});
+        Tag(body, "abc");  // three bytes and the pad
     }
     if (s.withFormat) {
         const bool extensible = s.format == 0xfffe;
@@ -57,7 +61,7 @@ std::string WriteWav(const std::string& name, const WavSpec& s) {
             Put16(body, s.bits);
             Put32(body, 0);
             Put16(body, s.subFormat);
-            body.insert(body.end(), 14, 0);
+            body.resize(body.size() + 14);
         }
     }
     if (s.withData) {
@@ -87,56 +91,43 @@ std::vector<uint8_t> Floats(std::initializer_list<float> values) {
 }  // namespace
 
 TEST(AudioClipWav, EveryCommonEncodingReadsAsSigned16BitSamples) {
-    const struct {
-        const char* name;
-        WavSpec spec;
-        std::vector<int16_t> samples;
-        int channels;
-    } cases[] = {
-        {"u8", {.bits = 8, .samples = {0, 128, 255}}, {-32768, 0, 32512}, 1},
-        {"s16-stereo", {.channels = 2, .samples = {1, 0, 0xff, 0xff, 0, 0x80, 0xff, 0x7f}}, {1, -1, -32768, 32767}, 2},
-        {"s24", {.bits = 24, .samples = {0xff, 0xff, 0x7f, 0, 0, 0x80, 0, 1, 0}}, {32767, -32768, 1}, 1},
-        {"s32", {.bits = 32, .samples = {0xff, 0xff, 0xff, 0x7f, 0, 0, 0, 0x80}}, {32767, -32768}, 1},
-        {"float", {.format = 3, .bits = 32, .samples = Floats({1.0f, -1.0f, 0.5f, 2.0f, NAN})},
-         {32767, -32767, 16384, 32767, 0}, 1},
-        {"extensible", {.format = 0xfffe, .samples = {2, 0, 0xfe, 0xff}}, {2, -2}, 1},
-        {"empty", {}, {}, 1},
-        {"padded-chunk-first", {.samples = {5, 0}, .chunkBeforeFormat = true}, {5}, 1},
-        // A file cut short keeps the whole frames it still has.
-        {"truncated", {.channels = 2, .samples = {1, 0, 2, 0, 3}, .declaredDataBytes = 4000}, {1, 2}, 2},
-    };
-    for (const auto& c : cases) {
+    auto reads = [](const char* name, const WavSpec& spec, const std::vector<int16_t>& samples, int channels) {
         std::string error;
-        const std::string path = WriteWav(c.name, c.spec);
+        const std::string path = WriteWav(name, spec);
         auto clip = AudioClip::LoadFile(path, error);
         std::filesystem::remove(path);
-        ASSERT_TRUE(clip) << c.name << ": " << error;
-        EXPECT_EQ(clip->samples, c.samples) << c.name;
-        EXPECT_EQ(clip->channels, c.channels) << c.name;
-        EXPECT_EQ(clip->frequency, 8000) << c.name;
-        EXPECT_FLOAT_EQ(clip->length, float(c.samples.size()) / float(c.channels) / 8000.0f) << c.name;
-    }
+        ASSERT_TRUE(clip) << name << ": " << error;
+        EXPECT_EQ(clip->samples, samples) << name;
+        EXPECT_EQ(clip->channels, channels) << name;
+        EXPECT_EQ(clip->frequency, 8000) << name;
+        EXPECT_FLOAT_EQ(clip->length, float(samples.size()) / float(channels) / 8000.0f) << name;
+    };
+    reads("u8", {.bits = 8, .samples = {0, 128, 255}}, {-32768, 0, 32512}, 1);
+    reads("s16-stereo", {.channels = 2, .samples = {1, 0, 0xff, 0xff, 0, 0x80, 0xff, 0x7f}}, {1, -1, -32768, 32767}, 2);
+    reads("s24", {.bits = 24, .samples = {0xff, 0xff, 0x7f, 0, 0, 0x80, 0, 1, 0}}, {32767, -32768, 1}, 1);
+    reads("s32", {.bits = 32, .samples = {0xff, 0xff, 0xff, 0x7f, 0, 0, 0, 0x80}}, {32767, -32768}, 1);
+    reads("float", {.format = 3, .bits = 32, .samples = Floats({1.0f, -1.0f, 0.5f, 2.0f, NAN})},
+          {32767, -32767, 16384, 32767, 0}, 1);
+    reads("extensible", {.format = 0xfffe, .samples = {2, 0, 0xfe, 0xff}}, {2, -2}, 1);
+    reads("empty", {.samples = {}}, {}, 1);
+    reads("padded-chunk-first", {.samples = {5, 0}, .chunkBeforeFormat = true}, {5}, 1);
+    // A file cut short keeps the whole frames it still has.
+    reads("truncated", {.channels = 2, .samples = {1, 0, 2, 0, 3}, .declaredDataBytes = 4000}, {1, 2}, 2);
 }
 
 TEST(AudioClipWav, UnreadableFilesNameThemselvesAndWhy) {
-    const struct {
-        const char* name;
-        WavSpec spec;
-        const char* why;
-    } cases[] = {
-        {"adpcm", {.format = 2, .bits = 4, .samples = {0, 0}, .blockAlign = 256}, "unsupported WAV sample format"},
-        {"float64", {.format = 3, .bits = 64, .samples = std::vector<uint8_t>(8)}, "unsupported WAV sample format"},
-        {"extensible-alaw", {.format = 0xfffe, .bits = 8, .subFormat = 6, .samples = {0}}, "unsupported WAV sample format"},
-        {"no-format", {.samples = {0, 0}, .withFormat = false}, "no 'fmt ' chunk"},
-        {"no-data", {.withData = false}, "no 'data' chunk"},
-        {"bad-block", {.samples = {0, 0, 0, 0}, .blockAlign = 3}, "inconsistent 'fmt ' chunk"},
-    };
-    for (const auto& c : cases) {
+    auto fails = [](const char* name, const WavSpec& spec, const char* why) {
         std::string error;
-        const std::string path = WriteWav(c.name, c.spec);
-        EXPECT_FALSE(AudioClip::LoadFile(path, error)) << c.name;
+        const std::string path = WriteWav(name, spec);
+        EXPECT_FALSE(AudioClip::LoadFile(path, error)) << name;
         std::filesystem::remove(path);
-        EXPECT_NE(error.find(path), std::string::npos) << c.name << ": " << error;
-        EXPECT_NE(error.find(c.why), std::string::npos) << c.name << ": " << error;
-    }
+        EXPECT_NE(error.find(path), std::string::npos) << name << ": " << error;
+        EXPECT_NE(error.find(why), std::string::npos) << name << ": " << error;
+    };
+    fails("adpcm", {.format = 2, .bits = 4, .samples = {0, 0}, .blockAlign = 256}, "unsupported WAV sample format");
+    fails("float64", {.format = 3, .bits = 64, .samples = std::vector<uint8_t>(8)}, "unsupported WAV sample format");
+    fails("extensible-alaw", {.format = 0xfffe, .bits = 8, .subFormat = 6, .samples = {0}}, "unsupported WAV sample format");
+    fails("no-format", {.samples = {0, 0}, .withFormat = false}, "no 'fmt ' chunk");
+    fails("no-data", {.samples = {}, .withData = false}, "no 'data' chunk");
+    fails("bad-block", {.samples = {0, 0, 0, 0}, .blockAlign = 3}, "inconsistent 'fmt ' chunk");
 }
