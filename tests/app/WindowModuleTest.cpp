@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "tests/support/VantorCommand.h"
@@ -55,5 +56,14 @@ TEST(WindowModule, WithoutItHeadlessVerbsRunAndPlayExplainsWhyItCannot) {
                             " is missing"),
               std::string::npos)
         << play.out;
+
+    // A file there that is no loadable module is named with the loader's reason.
+    std::ofstream(dir / "libvantor_window.so") << "not a shared object";
+    CommandRun broken = Shell("DISPLAY=:0 '" + binary.string() + "' play --scene demo --frames 1");
+    EXPECT_EQ(broken.status, 1);
+    EXPECT_NE(broken.out.find("vantor play needs the window module: cannot load " +
+                              (dir / "libvantor_window.so").string()),
+              std::string::npos)
+        << broken.out;
     std::filesystem::remove_all(dir);
 }
