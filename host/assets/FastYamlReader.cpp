@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -44,6 +46,25 @@ public:
     }
 
 private:
+    // The keys of one mapping so far: a short list, hashed once it grows (a hostile file may hold a million).
+    class KeySet {
+    public:
+        bool Insert(std::string_view key) {
+            if (hashed_.empty()) {
+                for (std::string_view seen : list_)
+                    if (seen == key) return false;
+                list_.push_back(key);
+                if (list_.size() > 32) hashed_.insert(list_.begin(), list_.end());
+                return true;
+            }
+            return hashed_.insert(key).second;
+        }
+
+    private:
+        std::vector<std::string_view> list_;
+        std::unordered_set<std::string_view> hashed_;
+    };
+
     struct Plain {
         size_t end = 0;   // after the last character kept (trailing spaces dropped)
         size_t stop = 0;  // where scanning stopped
@@ -196,22 +217,18 @@ private:
     // The anchored node is marked where its anchor is, as the general parser does.
     void Keep(const Anchored& a, YAML::detail::node& n) {
         if (!a.on) return;
-        for (const KeptNode& k : anchors_)
-            if (k.name == a.name) throw Declined{};  // redefined
         n.set_mark(a.mark);
-        anchors_.push_back(KeptNode{a.name, &n, nodes_ - a.nodesAtStart});
+        if (!anchors_.emplace(a.name, KeptNode{&n, nodes_ - a.nodesAtStart}).second) throw Declined{};  // redefined
     }
     // An alias is the anchored node itself; only a complete one, so no node contains itself.
     YAML::detail::node& Alias() {
         std::string_view name = AnchorName();
-        for (const KeptNode& k : anchors_)
-            if (k.name == name) {
-                nodes_ += k.nodes;
-                aliasNodes_ += k.nodes;
-                if (aliasNodes_ > FastYamlReader::kMaxAliasNodes) throw Declined{};
-                return *k.node;
-            }
-        throw Declined{};
+        auto k = anchors_.find(name);
+        if (k == anchors_.end()) throw Declined{};
+        nodes_ += k->second.nodes;
+        aliasNodes_ += k->second.nodes;
+        if (aliasNodes_ > FastYamlReader::kMaxAliasNodes) throw Declined{};
+        return *k->second.node;
     }
 
     YAML::detail::node& Make(YAML::NodeType::value type, const char* tag, YAML::EmitterStyle::value style) {
@@ -237,7 +254,7 @@ private:
         return n;
     }
     // A key of a block or flow mapping: plain and not null, or quoted; never repeated. p_ moves past its ':'.
-    YAML::detail::node& Key(bool flow, std::vector<std::string_view>& keys) {
+    YAML::detail::node& Key(bool flow, KeySet& keys) {
         std::string_view text;
         size_t colon;
         bool quoted = AtQuote();
@@ -254,9 +271,7 @@ private:
             if (IsNullText(text)) throw Declined{};
             colon = k.stop;
         }
-        for (std::string_view seen : keys)
-            if (seen == text) throw Declined{};  // the general reader reports it
-        keys.push_back(text);
+        if (!keys.Insert(text)) throw Declined{};  // the general reader reports it
         YAML::detail::node& n = Scalar(text, quoted ? "!" : "?");
         p_ = colon + 1;
         return n;
@@ -273,7 +288,7 @@ private:
     YAML::detail::node& BlockMap(int col) {
         Enter();
         YAML::detail::node& map = Make(YAML::NodeType::Map, "?", YAML::EmitterStyle::Block);
-        std::vector<std::string_view> keys;
+        KeySet keys;
         for (;;) {
             YAML::detail::node& key = Key(false, keys);
             SkipSpaces();
@@ -414,7 +429,7 @@ private:
     YAML::detail::node& FlowMap(int col) {
         Enter();
         YAML::detail::node& map = Make(YAML::NodeType::Map, "?", YAML::EmitterStyle::Flow);
-        std::vector<std::string_view> keys;
+        KeySet keys;
         ++p_;
         FlowSpace(col);
         if (At(p_) == '}') {
@@ -448,11 +463,10 @@ private:
     int line_ = 0;
     int depth_ = 0;
     struct KeptNode {
-        std::string_view name;
         YAML::detail::node* node;
         size_t nodes;  // counting the nodes its own aliases repeat
     };
-    std::vector<KeptNode> anchors_;
+    std::unordered_map<std::string_view, KeptNode> anchors_;
     size_t nodes_ = 0;       // nodes so far, each alias counted as the nodes it repeats
     size_t aliasNodes_ = 0;  // nodes repeated by aliases
 };

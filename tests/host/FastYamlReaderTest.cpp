@@ -132,7 +132,7 @@ TEST(FastYamlReader, DeclinesWhatItDoesNotFullyUnderstand) {
     }
 }
 
-TEST(FastYamlReader, DeepNestingAndManyRepeatsAreLeftToTheGeneralReader) {
+TEST(FastYamlReader, LargeAndHostileShapesStayQuickOrAreLeftToTheGeneralReader) {
     std::string deep = "a: ", close;
     for (int i = 1; i < FastYamlReader::kMaxDepth; ++i) deep += "[", close += "]";  // the mapping is one level
     EXPECT_TRUE(ReadBothWays(deep + "1" + close + "\n", "at the limit"));
@@ -148,6 +148,13 @@ TEST(FastYamlReader, DeepNestingAndManyRepeatsAreLeftToTheGeneralReader) {
         laughs += "]\n";
     }
     EXPECT_FALSE(FastYamlReader::Read(laughs, doc));
+
+    // A repeated key far into a wide mapping (whose keys are hashed once it grows).
+    std::string wide;
+    for (int i = 0; i < 5000; ++i) wide += "k" + std::to_string(i) + ": " + std::to_string(i) + "\n";
+    EXPECT_TRUE(ReadBothWays(wide, "a wide mapping"));
+    EXPECT_FALSE(FastYamlReader::Read(wide + "k4321: 1\n", doc));
+    EXPECT_FALSE(FastYamlReader::Read(wide + "k3: 1\n", doc));
     std::vector<LoadProblem> problems;
     EXPECT_FALSE(YamlFile::Parse(laughs, "laughs.yaml", doc, problems));
     ASSERT_EQ(problems.size(), 1u);
