@@ -16,7 +16,7 @@ struct Declined {};
 
 bool IsAlnum(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
-// Characters a plain scalar may hold here: none of them ends a scalar or starts a token in any context.
+// Characters a plain scalar may hold here: inside a scalar none of them ends it or means anything else.
 bool IsPlainChar(char c) {
     return IsAlnum(c) || c == ' ' || c == '_' || c == '.' || c == '+' || c == '-' || c == '/' || c == '(' ||
            c == ')';
