@@ -75,6 +75,9 @@ TEST(FastYamlReader, TakenTextsMatchTheParser) {
         "\"quoted key\": 1\n'single key': {\"in flow\": 2}\n",
         "text: \"0\\n9\\t8 \\\\ \\\" \\/\"\nnext: 1\n",
         "k: [1,\n    2\n  ]\nm: [x\n  , y]\n",
+        "asset: KorvaneAirfoil            # a comment\nIdentifier: \"NACA 0012\"\nliftCurve: [[-180, 0.1], [0, 0],\n"
+        "            [180, -0.1]]\nchildren: &dialParts\n  - {name: Face, scale: [1, 1, 0.1]}\n  - name: Needle\n"
+        "    components:\n      - type: MeshRenderer\nmore: *dialParts\n",
     };
     for (const char* t : texts) EXPECT_TRUE(ReadBothWays(t, t)) << "declined:\n" << t;
 }
