@@ -352,8 +352,8 @@ private:
 
     YAML::detail::node& FlowOrScalar(bool flow, int col) {
         char c = At(p_);
-        if (c == '[') return FlowSequence(col);
-        if (c == '{') return FlowMap(col);
+        if (c == '[') return FlowCollection(col, false);
+        if (c == '{') return FlowCollection(col, true);
         if (c == '"' || c == '\'') return Quoted();
         if (c == '*') return Alias();
         Plain v;
@@ -400,61 +400,41 @@ private:
         if (AtEnd() || At(p_) == '#') throw Declined{};
     }
 
-    YAML::detail::node& FlowSequence(int col) {
+    // "[a, b]" or "{k: v, l: w}", perhaps over several lines; no empty entries, no trailing comma.
+    YAML::detail::node& FlowCollection(int col, bool isMap) {
         Enter();
-        YAML::detail::node& seq = Make(YAML::NodeType::Sequence, "?", YAML::EmitterStyle::Flow);
-        ++p_;
-        FlowSpace(col);
-        if (At(p_) == ']') {
-            ++p_;
-        } else {
-            for (;;) {
-                YAML::detail::node& item = FlowValue(col);
-                seq.push_back(item, memory_);
-                FlowSpace(col);
-                if (At(p_) == ']') {
-                    ++p_;
-                    break;
-                }
-                if (At(p_) != ',') throw Declined{};
-                ++p_;
-                FlowSpace(col);
-                if (At(p_) == ']') throw Declined{};  // a trailing comma
-            }
-        }
-        --depth_;
-        return seq;
-    }
-
-    YAML::detail::node& FlowMap(int col) {
-        Enter();
-        YAML::detail::node& map = Make(YAML::NodeType::Map, "?", YAML::EmitterStyle::Flow);
+        const char close = isMap ? '}' : ']';
+        YAML::detail::node& n =
+            Make(isMap ? YAML::NodeType::Map : YAML::NodeType::Sequence, "?", YAML::EmitterStyle::Flow);
         KeySet keys;
         ++p_;
         FlowSpace(col);
-        if (At(p_) == '}') {
+        if (At(p_) == close) {
             ++p_;
         } else {
             for (;;) {
-                YAML::detail::node& key = Key(true, keys);
-                if (At(p_) != ' ') throw Declined{};
+                if (isMap) {
+                    YAML::detail::node& key = Key(true, keys);
+                    if (At(p_) != ' ') throw Declined{};
+                    FlowSpace(col);
+                    if (At(p_) == ',' || At(p_) == '}') throw Declined{};  // a null value
+                    n.insert(key, FlowValue(col), memory_);
+                } else {
+                    n.push_back(FlowValue(col), memory_);
+                }
                 FlowSpace(col);
-                if (At(p_) == ',' || At(p_) == '}') throw Declined{};  // a null value
-                YAML::detail::node& value = FlowValue(col);
-                map.insert(key, value, memory_);
-                FlowSpace(col);
-                if (At(p_) == '}') {
+                if (At(p_) == close) {
                     ++p_;
                     break;
                 }
                 if (At(p_) != ',') throw Declined{};
                 ++p_;
                 FlowSpace(col);
-                if (At(p_) == '}') throw Declined{};
+                if (At(p_) == close) throw Declined{};
             }
         }
         --depth_;
-        return map;
+        return n;
     }
 
     std::string_view s_;
