@@ -343,17 +343,17 @@ private:
     // A value that ends its line, in a block whose lines start in column `col`; returns at the next line
     // with content. A following line indented deeper would continue it: left to the general reader.
     YAML::detail::node& InlineValue(int col) {
-        YAML::detail::node& n = FlowOrScalar(false, col);
+        YAML::detail::node& n = FlowOrScalar(false);
         SkipSpaces();
         EndLine();
         if (NextContentLine() > col) throw Declined{};
         return n;
     }
 
-    YAML::detail::node& FlowOrScalar(bool flow, int col) {
+    YAML::detail::node& FlowOrScalar(bool flow) {
         char c = At(p_);
-        if (c == '[') return FlowCollection(col, false);
-        if (c == '{') return FlowCollection(col, true);
+        if (c == '[') return FlowCollection(false);
+        if (c == '{') return FlowCollection(true);
         if (c == '"' || c == '\'') return Quoted();
         if (c == '*') return Alias();
         Plain v;
@@ -370,9 +370,9 @@ private:
         return n;
     }
 
-    YAML::detail::node& FlowValue(int col) {
+    YAML::detail::node& FlowValue() {
         Anchored anchor = AnchorHere();
-        YAML::detail::node& n = FlowOrScalar(true, col);
+        YAML::detail::node& n = FlowOrScalar(true);
         Keep(anchor, n);
         return n;
     }
@@ -388,27 +388,28 @@ private:
         return n;
     }
 
-    // Spaces and line breaks between flow tokens; a continued line must be indented past the block.
-    void FlowSpace(int col) {
+    // Spaces and line breaks between flow tokens. The general parser takes a continued line at any indent
+    // but the first column (where "---" or "..." would end the document); a blank line is left to it.
+    void FlowSpace() {
         for (;;) {
             SkipSpaces();
             if (At(p_) != '\n') break;
             NewLine();
             SkipSpaces();
-            if (At(p_) == '\n' || Column() <= col) throw Declined{};
+            if (At(p_) == '\n' || Column() == 0) throw Declined{};
         }
         if (AtEnd() || At(p_) == '#') throw Declined{};
     }
 
     // "[a, b]" or "{k: v, l: w}", perhaps over several lines; no empty entries, no trailing comma.
-    YAML::detail::node& FlowCollection(int col, bool isMap) {
+    YAML::detail::node& FlowCollection(bool isMap) {
         Enter();
         const char close = isMap ? '}' : ']';
         YAML::detail::node& n =
             Make(isMap ? YAML::NodeType::Map : YAML::NodeType::Sequence, "?", YAML::EmitterStyle::Flow);
         KeySet keys;
         ++p_;
-        FlowSpace(col);
+        FlowSpace();
         if (At(p_) == close) {
             ++p_;
         } else {
@@ -416,20 +417,20 @@ private:
                 if (isMap) {
                     YAML::detail::node& key = Key(true, keys);
                     if (At(p_) != ' ') throw Declined{};
-                    FlowSpace(col);
+                    FlowSpace();
                     if (At(p_) == ',' || At(p_) == '}') throw Declined{};  // a null value
-                    n.insert(key, FlowValue(col), memory_);
+                    n.insert(key, FlowValue(), memory_);
                 } else {
-                    n.push_back(FlowValue(col), memory_);
+                    n.push_back(FlowValue(), memory_);
                 }
-                FlowSpace(col);
+                FlowSpace();
                 if (At(p_) == close) {
                     ++p_;
                     break;
                 }
                 if (At(p_) != ',') throw Declined{};
                 ++p_;
-                FlowSpace(col);
+                FlowSpace();
                 if (At(p_) == close) throw Declined{};
             }
         }

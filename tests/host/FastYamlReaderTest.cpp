@@ -75,6 +75,7 @@ TEST(FastYamlReader, TakenTextsMatchTheParser) {
         "\"quoted key\": 1\n'single key': {\"in flow\": 2}\n",
         "text: \"0\\n9\\t8 \\\\ \\\" \\/\"\nnext: 1\n",
         "k: [1,\n    2\n  ]\nm: [x\n  , y]\n",
+        "a:\n  b: [1,\n  2\n  ]\n  c: {d: 3,\n e: 4}\n",
         "asset: KorvaneAirfoil            # a comment\nIdentifier: \"NACA 0012\"\nliftCurve: [[-180, 0.1], [0, 0],\n"
         "            [180, -0.1]]\nchildren: &dialParts\n  - {name: Face, scale: [1, 1, 0.1]}\n  - name: Needle\n"
         "    components:\n      - type: MeshRenderer\nmore: *dialParts\n",
@@ -112,7 +113,8 @@ TEST(FastYamlReader, DeclinesWhatItDoesNotFullyUnderstand) {
         "null: 1\n",                               // a null key
         "? a\n: 1\n",                              // an explicit key
         "a: [1, 2,]\n",                            // a trailing comma
-        "a: [1,\n2]\n",                            // a continued line not indented past its block
+        "a: [1,\n2]\n",                            // a flow line continued in the first column
+        "a: [1,\n\n  2]\n",                        // a blank line inside a flow collection
         "a: [x\n  y]\n",                           // a flow scalar continued on the next line
         "a: [1, # c\n  2]\n",                      // a comment inside a flow collection
         "a: [1, 2\n",                              // unclosed
