@@ -211,6 +211,7 @@ private:
         a.name = AnchorName();
         if (At(p_) != ' ' && At(p_) != '\n' && !AtEnd()) throw Declined{};
         SkipSpaces();
+        if (At(p_) == '*' || At(p_) == '&') throw Declined{};  // an alias takes no anchor, a node one
         a.nodesAtStart = nodes_;
         return a;
     }

@@ -93,6 +93,8 @@ TEST(FastYamlReader, DeclinesWhatItDoesNotFullyUnderstand) {
         "a: &x [1, *x]\n",                        // an alias inside its own anchor
         "a: &x 1\nb: &x 2\n",                    // an anchor redefined
         "- &x k: v\n",                            // an anchor on an implicit key
+        "- &x 1\n- &y *x\n",                       // an anchored alias
+        "- &x &y 1\n",
         "a: !tag 1\n",
         "a: |\n  text\n",                          // block scalars
         "a: >\n  text\n",
