@@ -119,7 +119,7 @@ TEST_F(MenuWindow, ASettingChangedWithTheMouseIsStillSetAfterARestart) {
 TEST(MenuWindowEvents, AnEventFileWithAProblemRunsNothingAndNamesTheLine) {
     if (!std::filesystem::exists(VANTOR_BINARY)) GTEST_SKIP() << "no vantor binary at " << VANTOR_BINARY;
     std::string file = ::testing::TempDir() + "vantor-bad-events-" + std::to_string(::getpid()) + ".yaml";
-    std::ofstream(file) << "events:\n  - {t: 0.5, click: [10]}\n  - {t: 1, key: no-such-key}\n  - {t: 2, jump: 3}\n  - {t: 3, load: 0, key: A}\n";
+    std::ofstream(file) << "events:\n  - {t: 0.5, click: [10]}\n  - {t: 1, key: no-such-key}\n  - {t: 2, jump: 3}\n  - {t: 3, load: 0, key: A}\n  - {t: 4, undrawn: -1}\n  - {t: 5, screenshot: ''}\n";
     std::string out = file + ".out";
     std::string command = "env -u DISPLAY '" + std::string(VANTOR_BINARY) + "' play --events '" + file + "' --frames 1 > '" +
                           out + "' 2>&1";
@@ -133,6 +133,10 @@ TEST(MenuWindowEvents, AnEventFileWithAProblemRunsNothingAndNamesTheLine) {
     EXPECT_NE(text.find("unknown event key 'jump'"), std::string::npos) << text;
     EXPECT_NE(text.find(file + ":5:"), std::string::npos) << text;
     EXPECT_NE(text.find("'load' is 0; expected 1 to"), std::string::npos) << text;
+    EXPECT_NE(text.find(file + ":6:"), std::string::npos) << text;
+    EXPECT_NE(text.find("'undrawn' is -1; expected 0 to"), std::string::npos) << text;
+    EXPECT_NE(text.find(file + ":7:"), std::string::npos) << text;
+    EXPECT_NE(text.find("screenshot needs a file name"), std::string::npos) << text;
     std::filesystem::remove(file);
     std::filesystem::remove(out);
 }
