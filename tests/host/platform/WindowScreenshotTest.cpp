@@ -2,11 +2,19 @@
 // its ground and its interface where they belong.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "host/render/ImageFile.h"
 #include "tests/support/VantorCommand.h"
@@ -191,4 +199,48 @@ TEST(WindowScreenshot, HoverSeenThroughTheRotorDisc) {
     EXPECT_NEAR(display.value("gload", 0.0), data.value("gForce", 0.0), 1e-5);
     EXPECT_NEAR(display.value("weight", 0.0), data.value("currentWeight", 0.0), 1e-2);
     EXPECT_NEAR(display.value("rotorSpeed", 0.0), 100, 3) << "the governed rotor at its rated speed";
+}
+
+// The mouse drags the demo's on-screen sticks through the window as a finger would: each stick takes
+// the pointer's offset from its centre over its radius (y up, limited to the unit circle) and centres
+// on release. The session's recording holds the sticks as the input system saw them, which is what an
+// aircraft on on-screen controls reads.
+TEST(WindowPointer, TheMouseDragsTheOnScreenSticksAsAFingerDoes) {
+    if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it)";
+    std::string binary = VANTOR_BINARY;
+    if (!std::filesystem::exists(binary)) GTEST_SKIP() << "no vantor binary at " << binary;
+    const std::string base = (std::filesystem::temp_directory_path() / ("vantor-window-sticks-" + std::to_string(::getpid()))).string();
+    const std::string events = base + ".yaml", record = base + "-record.yaml";
+    // At 1280 x 720 the left stick (radius 100 px) is centred at (140, 580), the right one at (1140, 420).
+    std::ofstream(events) << "events:\n"
+                             "  - {t: 0.1, drag: [[140, 580], [140, 530]], hold: 0.3}\n"
+                             "  - {t: 0.6, drag: [[1140, 420], [1300, 420]], hold: 0.3}\n";
+    vantortest::CommandRun run = vantortest::Shell(UnderXvfb("'" + binary + "' play --scene window-demo --events '" +
+                                                             events + "' --record '" + record + "' --frames 70"));
+    ASSERT_EQ(run.status, 0) << run.out;
+    std::ifstream in(record);
+    std::map<std::string, std::vector<std::pair<float, float>>> values;
+    for (std::string line; std::getline(in, line);) {
+        char name[16];
+        float x = 0, y = 0;
+        size_t at = line.find("stick: \"");
+        if (at != std::string::npos && std::sscanf(line.c_str() + at, "stick: \"%15[^\"]\", value: [%f, %f]", name, &x, &y) == 3)
+            values[name].push_back({x, y});
+    }
+    using Track = std::vector<std::pair<float, float>>;
+    auto reached = [](const Track& t, float x, float y) {
+        for (auto [vx, vy] : t)
+            if (std::fabs(vx - x) < 1e-3f && std::fabs(vy - y) < 1e-3f) return true;
+        return false;
+    };
+    ASSERT_TRUE(values.count("sag") && values.count("sol")) << run.out;
+    EXPECT_TRUE(reached(values["sag"], 0, 0.5f)) << "the left stick pushed up half its radius";
+    EXPECT_TRUE(reached(values["sol"], 1, 0)) << "the right stick pulled past its rim stops at 1";
+    for (const char* stick : {"sag", "sol"}) {
+        EXPECT_EQ(values[stick].back(), std::make_pair(0.0f, 0.0f)) << stick << " centres on release";
+        for (auto [x, y] : values[stick]) EXPECT_LE(x * x + y * y, 1.0f + 1e-4f) << stick;
+    }
+    EXPECT_FALSE(reached(values["sag"], 1, 0)) << "one drag moves one stick";
+    std::filesystem::remove(events);
+    std::filesystem::remove(record);
 }
