@@ -16,29 +16,16 @@
 #include "host/runtime/Runtime.h"
 #include "host/ui/Text.h"
 #include "tests/game/MenuFixture.h"
+#include "tests/support/WindowRun.h"
 
 using namespace engine;
+using vantortest::Mean;
+using vantortest::OnPath;
+using vantortest::Rgb;
 
 namespace {
 
-bool OnPath(const std::string& tool) { return std::system(("command -v " + tool + " > /dev/null 2>&1").c_str()) == 0; }
 std::string AssetFile(const std::string& path) { return std::string(VANTOR_SOURCE_DIR) + "/assets/" + path; }
-
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb Mean(const Image& img, int x, int y, int half = 4) {
-    int r = 0, g = 0, b = 0, n = 0;
-    for (int dy = -half; dy <= half; ++dy)
-        for (int dx = -half; dx <= half; ++dx, ++n) {
-            const uint8_t* p = img.At(x + dx, y + dy);
-            r += p[0];
-            g += p[1];
-            b += p[2];
-        }
-    return {r / n, g / n, b / n};
-}
 
 bool Gold(Rgb c) { return c.r > 180 && c.g > 130 && c.b < 120; }
 
@@ -50,9 +37,9 @@ protected:
     int Play(const std::string& events, int frames, const std::string& shot = "") {
         std::string eventsFile = dir + "/events.yaml";
         std::ofstream(eventsFile) << "events:\n" << events;
-        std::string command = "xvfb-run -a -s '-screen 0 1280x720x24' env VANTOR_PREFS='" + dir +
-                              "/prefs.json' LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0 '" +
-                              std::string(VANTOR_BINARY) + "' play --events '" + eventsFile + "' --frames " +
+        std::string command = vantortest::UnderXvfb("env VANTOR_PREFS='" + dir + "/prefs.json' '" +
+                                                    std::string(VANTOR_BINARY) + "'") +
+                              " play --events '" + eventsFile + "' --frames " +
                               std::to_string(frames) + " --width 1280 --height 720" +
                               (shot.empty() ? "" : " --screenshot '" + shot + "'") + " > '" + dir + "/out.txt' 2>&1";
         return std::system(command.c_str());
@@ -100,7 +87,7 @@ TEST_F(LevelFlowWindow, MenuToLandingToTheNextLevelWithTheMouse) {
     Image panel = Read(finish);
     ASSERT_GT(panel.width, 0);
     for (int x : {556, 640, 724}) {
-        Rgb star = Mean(panel, x, 300);
+        Rgb star = Mean(panel, x, 300, 4);
         EXPECT_TRUE(Gold(star)) << x << ": " << star.r << "," << star.g << "," << star.b;
     }
 
@@ -127,7 +114,7 @@ TEST_F(LevelFlowWindow, MenuToLandingToTheNextLevelWithTheMouse) {
     ASSERT_EQ(Play("  - {t: 0.3, click: [640, 402]}\n", 40, settings), 0) << Output();
     Image again = Read(settings);
     ASSERT_GT(again.width, 0);
-    Rgb on = Mean(again, 332, 334), off = Mean(again, 332, 334 + 64);
+    Rgb on = Mean(again, 332, 334, 4), off = Mean(again, 332, 334 + 64, 4);
     EXPECT_GT(on.b, on.r + 40) << on.r << "," << on.g << "," << on.b;
     EXPECT_GT(on.b, off.b + 40) << off.r << "," << off.g << "," << off.b;
 }

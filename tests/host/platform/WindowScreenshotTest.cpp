@@ -18,46 +18,14 @@
 
 #include "host/render/ImageFile.h"
 #include "tests/support/VantorCommand.h"
+#include "tests/support/WindowRun.h"
 
 using namespace engine;
 
-namespace {
-
-bool OnPath(const std::string& tool) {
-    return std::system(("command -v " + tool + " > /dev/null 2>&1").c_str()) == 0;
-}
-
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb At(const Image& img, int x, int y) {
-    const uint8_t* p = img.At(x, y);
-    return {p[0], p[1], p[2]};
-}
-
-// Mean colour of a square around (x, y), so one stray pixel decides nothing.
-Rgb Mean(const Image& img, int x, int y, int half = 6) {
-    int r = 0, g = 0, b = 0, n = 0;
-    for (int dy = -half; dy <= half; ++dy)
-        for (int dx = -half; dx <= half; ++dx, ++n) {
-            Rgb c = At(img, x + dx, y + dy);
-            r += c.r;
-            g += c.g;
-            b += c.b;
-        }
-    return {r / n, g / n, b / n};
-}
-
-// A command under a virtual X server with Mesa's software OpenGL. The X client libraries and Mesa's
-// driver keep a few allocations to the end, which a sanitized build would report as leaks of that
-// process; our own code's leaks are covered by the unit tests.
-std::string UnderXvfb(const std::string& program) {
-    return "xvfb-run -a -s '-screen 0 1280x720x24' env LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null "
-           "ASAN_OPTIONS=detect_leaks=0 " + program;
-}
-
-}  // namespace
+using vantortest::Mean;
+using vantortest::OnPath;
+using vantortest::Rgb;
+using vantortest::UnderXvfb;
 
 TEST(WindowScreenshot, DemoSceneShowsSkyGroundAndInterface) {
     if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it)";
@@ -79,21 +47,21 @@ TEST(WindowScreenshot, DemoSceneShowsSkyGroundAndInterface) {
     std::set<int> colours;
     for (int y = 0; y < img.height; y += 7)
         for (int x = 0; x < img.width; x += 7) {
-            Rgb c = At(img, x, y);
+            Rgb c = vantortest::At(img, x, y);
             colours.insert((c.r / 8) << 10 | (c.g / 8) << 5 | (c.b / 8));
         }
     EXPECT_GT(colours.size(), 200u);
 
     // Sky along the top middle: blue above red and green.
-    Rgb sky = Mean(img, 900, 160);
+    Rgb sky = Mean(img, 900, 160, 6);
     EXPECT_GT(sky.b, sky.r + 30) << sky.r << "," << sky.g << "," << sky.b;
     EXPECT_GT(sky.b, 150);
     // Grass on the right beyond the apron: green wins.
-    Rgb grass = Mean(img, 1040, 215);
+    Rgb grass = Mean(img, 1040, 215, 6);
     EXPECT_GT(grass.g, grass.r + 20) << grass.r << "," << grass.g << "," << grass.b;
     EXPECT_GT(grass.g, grass.b + 20);
     // The apron in the lower middle, left of the instruments: grey, darker than the sky.
-    Rgb apron = Mean(img, 400, 690);
+    Rgb apron = Mean(img, 400, 690, 6);
     EXPECT_LT(std::abs(apron.r - apron.b), 30);
     EXPECT_LT(apron.r + apron.g + apron.b, sky.r + sky.g + sky.b);
 
@@ -104,7 +72,7 @@ TEST(WindowScreenshot, DemoSceneShowsSkyGroundAndInterface) {
     int yellow = 0;
     for (int y = 30; y < 60; ++y)
         for (int x = 850; x < 980; ++x) {
-            Rgb c = At(img, x, y);
+            Rgb c = vantortest::At(img, x, y);
             if (c.r > 200 && c.g > 150 && c.b < 120) ++yellow;
         }
     EXPECT_GT(yellow, 100);
@@ -169,7 +137,7 @@ TEST(WindowScreenshot, HoverSeenThroughTheRotorDisc) {
         for (int x = cx - 130; x <= cx + 130; ++x) {
             double ex = (x - cx) / 130.0, ey = (y - cy) / 30.0;
             if (ex * ex + ey * ey > 1) continue;
-            Rgb c = At(img, x, y);
+            Rgb c = vantortest::At(img, x, y);
             ++inside;
             colours.insert((c.r / 16) << 8 | (c.g / 16) << 4 | (c.b / 16));
             if (c.r + c.g + c.b < 150) ++dark;
@@ -209,7 +177,8 @@ TEST(WindowPointer, TheMouseDragsTheOnScreenSticksAsAFingerDoes) {
     if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it)";
     std::string binary = VANTOR_BINARY;
     if (!std::filesystem::exists(binary)) GTEST_SKIP() << "no vantor binary at " << binary;
-    const std::string base = (std::filesystem::temp_directory_path() / ("vantor-window-sticks-" + std::to_string(::getpid()))).string();
+    const std::string base =
+        (std::filesystem::temp_directory_path() / ("vantor-window-sticks-" + std::to_string(::getpid()))).string();
     const std::string events = base + ".yaml", record = base + "-record.yaml";
     // At 1280 x 720 the left stick (radius 100 px) is centred at (140, 580), the right one at (1140, 420).
     std::ofstream(events) << "events:\n"
@@ -224,7 +193,8 @@ TEST(WindowPointer, TheMouseDragsTheOnScreenSticksAsAFingerDoes) {
         char name[16];
         float x = 0, y = 0;
         size_t at = line.find("stick: \"");
-        if (at != std::string::npos && std::sscanf(line.c_str() + at, "stick: \"%15[^\"]\", value: [%f, %f]", name, &x, &y) == 3)
+        if (at != std::string::npos &&
+            std::sscanf(line.c_str() + at, "stick: \"%15[^\"]\", value: [%f, %f]", name, &x, &y) == 3)
             values[name].push_back({x, y});
     }
     using Track = std::vector<std::pair<float, float>>;
