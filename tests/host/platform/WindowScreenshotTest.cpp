@@ -214,3 +214,72 @@ TEST(WindowPointer, TheMouseDragsTheOnScreenSticksAsAFingerDoes) {
     std::filesystem::remove(events);
     std::filesystem::remove(record);
 }
+
+// The default aircraft flown from the mobile panel (its on-screen sticks and sliders), climbing on the
+// panel's collective: the cyclic stick dragged left with the mouse banks it left, dragged right banks it
+// right, about equally.
+TEST(WindowPointer, AnAircraftOnTheMobilePanelBanksTheWayItsStickIsDragged) {
+    if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it)";
+    std::string binary = VANTOR_BINARY;
+    if (!std::filesystem::exists(binary)) GTEST_SKIP() << "no vantor binary at " << binary;
+    const std::string base =
+        (std::filesystem::temp_directory_path() / ("vantor-window-panel-" + std::to_string(::getpid()))).string();
+    const std::string scene = base + ".yaml", events = base + "-events.yaml";
+    // A hot start on open ground; the cyclic stick (radius 100 px) in the middle of the window.
+    std::ofstream(scene) << R"(scene: panel
+settings: {gravity: [0, -9.81, 0], fixedDeltaTime: 0.02}
+objects:
+  - name: Ground
+    tag: Ground
+    position: [0, -0.5, 0]
+    components:
+      - {type: BoxCollider, size: [400, 1, 400]}
+  - name: Start
+    position: [0, 1.2, 0]
+    components:
+      - {type: LevelStart}
+  - prefab: aircraft/utility.yaml
+    name: Helicopter
+    position: [0, 1.2, 0]
+    overrides:
+      ".": {VantorController: {inputType: Mobile}}
+  - name: Panel
+    components:
+      - {type: Canvas, referenceResolution: [1280, 720], matchWidthOrHeight: 0.5}
+      - {type: MobileManager, _helicopter: Helicopter, _throttleSlider: Panel/Throttle, _collectiveSlider: Panel/Collective,
+         _rightStick: Panel/Cyclic, _leftStick: Panel/Pedals}
+    children:
+      - name: Cyclic
+        components:
+          - {type: TouchStick, stickName: sol, anchorMin: [0.5, 0.5], anchorMax: [0.5, 0.5], sizeDelta: [200, 200]}
+      - name: Pedals
+        components:
+          - {type: TouchStick, stickName: sag, anchorMin: [0, 0], anchorMax: [0, 0], anchoredPosition: [140, 140], sizeDelta: [200, 200]}
+      - name: Throttle
+        components:
+          - {type: Slider, value: 1, anchorMin: [1, 0], anchorMax: [1, 0], anchoredPosition: [-100, 40], sizeDelta: [160, 30]}
+      - name: Collective
+        components:
+          - {type: Slider, value: 0.8, anchorMin: [1, 0], anchorMax: [1, 0], anchoredPosition: [-100, 90], sizeDelta: [160, 30]}
+)";
+    // Half the stick's travel, held from 2.5 s (clear of the ground) to the end of the run; the hot start
+    // and the lift-off before it run undrawn.
+    auto bankAfterDragTo = [&](int x) {
+        std::ofstream(events) << "events:\n  - {t: 0, undrawn: 2.4}\n  - {t: 2.5, drag: [[640, 360], [" << x
+                              << ", 360]], hold: 2}\n";
+        vantortest::CommandRun run = vantortest::Shell(
+            UnderXvfb("'" + binary + "' play --scene '" + scene + "' --events '" + events + "' --frames 220"));
+        EXPECT_EQ(run.status, 0) << run.out;
+        nlohmann::json summary = nlohmann::json::parse(vantortest::LastLine(run.out), nullptr, false);
+        EXPECT_TRUE(summary.is_object() && summary.contains("aircraft")) << run.out;
+        if (!summary.is_object() || !summary.contains("aircraft")) return 0.0;
+        EXPECT_GT(summary["aircraft"].value("currentAltitude", 0.0), 4) << "the panel's collective lifts it off";
+        return summary["aircraft"].value("bankAngle", 0.0);  // degrees, positive left wing down
+    };
+    const double left = bankAfterDragTo(590), right = bankAfterDragTo(690);
+    EXPECT_GT(left, 2);
+    EXPECT_LT(right, -2);
+    EXPECT_NEAR(left, -right, 0.1 * left);
+    std::filesystem::remove(scene);
+    std::filesystem::remove(events);
+}
