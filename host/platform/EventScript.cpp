@@ -66,7 +66,8 @@ EventScript::EventScript() { WatchSceneStarts(); }
 EventScript::~EventScript() = default;
 
 bool EventScript::Load(const std::string& fullPath, std::vector<std::string>& problems) {
-    static const std::set<std::string> known = {"t", "scene", "load", "click", "key", "drag", "hold", "timeline", "undrawn", "screenshot"};
+    static const std::set<std::string> known = {"t",    "scene", "load",     "click",   "key",
+                                                "drag", "hold",  "timeline", "undrawn", "screenshot"};
     steps_.clear();
     return EventListFile::Read(fullPath, known, "{t: ..., click|key|drag|timeline|undrawn|screenshot: ...}", problems,
                                [&](const YAML::Node& e, double t, const EventProblemReporter& report) {

@@ -75,7 +75,8 @@ TEST_F(LevelFlowWindow, MenuToLandingToTheNextLevelWithTheMouse) {
                                "  - {scene: city, t: 0.1, click: [1090, 120]}\n"
                                "  - {scene: city, t: 0.2, undrawn: 124.1}\n"
                                "  - {scene: city, t: 124.4, screenshot: '" + finish + "'}\n"
-                               "  - {scene: city, t: 124.5, click: [640, 500]}\n";
+                               "  - {scene: city, t: 124.5, click: [640, 500]}\n"
+                               "  - {scene: city, load: 2, t: 0, undrawn: 10}\n";
     // The run ends a few frames into the next level.
     ASSERT_EQ(Play(flight, 7545), 0) << Output();
     const std::string out = Output();
@@ -111,7 +112,7 @@ TEST_F(LevelFlowWindow, MenuToLandingToTheNextLevelWithTheMouse) {
 
     // The program started again in the window: the settings panel still shows light shafts on.
     const std::string settings = dir + "/settings.png";
-    ASSERT_EQ(Play("  - {t: 0.3, click: [640, 402]}\n", 40, settings), 0) << Output();
+    ASSERT_EQ(Play("  - {t: 0.1, click: [640, 402]}\n", 20, settings), 0) << Output();
     Image again = Read(settings);
     ASSERT_GT(again.width, 0);
     Rgb on = Mean(again, 332, 334, 4), off = Mean(again, 332, 334 + 64, 4);
