@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "host/prefs/Prefs.h"
@@ -16,6 +17,7 @@
 #include "host/runtime/Runtime.h"
 #include "host/ui/Text.h"
 #include "tests/game/MenuFixture.h"
+#include "tests/support/VantorCommand.h"
 #include "tests/support/WindowRun.h"
 
 using namespace engine;
@@ -81,8 +83,12 @@ TEST_F(LevelFlowWindow, MenuToLandingToTheNextLevelWithTheMouse) {
     ASSERT_EQ(Play(flight, 7545), 0) << Output();
     const std::string out = Output();
     EXPECT_NE(out.find("levelsuan1"), std::string::npos) << out;  // "Next level" pressed on the finish panel
-    EXPECT_NE(out.find("\"scene\":\"city\""), std::string::npos) << out;
-    EXPECT_NE(out.find("\"index\":1"), std::string::npos) << out;  // the second level is the one flown now
+    // The run's last frame: the second level is the one in play, just started.
+    nlohmann::json last = nlohmann::json::parse(vantortest::LastLine(out), nullptr, false);
+    ASSERT_TRUE(last.is_object() && last.contains("level")) << out;
+    EXPECT_EQ(last["scene"], "city");
+    EXPECT_EQ(last["level"]["index"], 1);
+    EXPECT_EQ(last["level"]["outcome"], "playing");
 
     // The finish panel over the landed aircraft, with the three stars of a clean first landing lit.
     Image panel = Read(finish);

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -51,6 +52,44 @@ TEST(EventScriptTimeline, StartsAtTheScenesFirstFixedStepAsARunFromTheScenesStar
         Input::SetTimeline(nullptr);
     }
     Input::Reset();
+    std::filesystem::remove(scene);
+    std::filesystem::remove(events);
+}
+
+// An undrawn span covers the frames from its start for its length in real time, through a scene load;
+// a screenshot due inside it draws that one frame.
+TEST(EventScriptFrames, AnUndrawnSpanHoldsItsFramesAndAScreenshotDrawsOne) {
+    const std::string base = ::testing::TempDir() + "vantor-event-undrawn-" + std::to_string(::getpid());
+    const std::string scene = base + "-scene.yaml", events = base + "-events.yaml";
+    std::ofstream(scene) << "scene: later\nobjects:\n  - name: Anything\n";
+    std::ofstream(events) << "events:\n  - {t: 0.5, undrawn: 1}\n  - {t: 1, screenshot: now.png}\n";
+    {
+        Runtime runtime;
+        EventScript script;
+        std::vector<std::string> problems;
+        ASSERT_TRUE(script.Load(events, problems)) << (problems.empty() ? "" : problems[0]);
+        std::vector<int> undrawn;
+        std::string shotFrames;
+        for (int frame = 0; frame < 120; ++frame) {
+            if (frame == 45) {
+                ASSERT_TRUE(runtime.LoadSceneFile(scene));
+            }
+            script.Push();
+            const bool drawn = script.drawing();
+            if (!drawn) undrawn.push_back(frame);
+            if (std::string shot = script.TakeScreenshot(); !shot.empty())
+                shotFrames += std::to_string(frame) + ":" + shot + (drawn ? "" : " undrawn");
+            runtime.Frame(1.0f / 60.0f);
+        }
+        // Frames 30 to 89 (0.5 s to 1.5 s at 60 a second) but the screenshot's frame 60.
+        ASSERT_FALSE(undrawn.empty());
+        EXPECT_EQ(undrawn.front(), 30);
+        EXPECT_EQ(undrawn.back(), 89);
+        EXPECT_EQ(undrawn.size(), 59u);
+        EXPECT_EQ(std::count(undrawn.begin(), undrawn.end(), 60), 0);
+        EXPECT_EQ(shotFrames, "60:now.png");
+        EXPECT_TRUE(script.finished());
+    }
     std::filesystem::remove(scene);
     std::filesystem::remove(events);
 }
