@@ -10,7 +10,7 @@
 //     - {scene: city, t: 0, timeline: timelines/levels/level-0.yaml}   # an input timeline from here on
 //     - {scene: city, load: 2, t: 1.5, click: [640, 600]}
 //     - {scene: city, t: 0.3, undrawn: 80}           # the next 80 s run without being drawn
-//     - {scene: city, t: 85, screenshot: finish.png}  # this frame, drawn, as a PNG (path as given)
+//     - {scene: city, t: 85, screenshot: finish.png}  # this frame, drawn, as a PNG (from the working directory)
 //
 // `t` counts seconds of real time (1/60 s a frame with --frames) from the program's start, or, with
 // `scene`, from the `load`-th time (default 1) that scene started. A timeline plays with its times counted
