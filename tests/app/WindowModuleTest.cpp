@@ -41,7 +41,10 @@ TEST(WindowModule, WithoutItHeadlessVerbsRunAndPlayExplainsWhyItCannot) {
     const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / ("no-window-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     const std::filesystem::path binary = dir / "vantor";
-    std::filesystem::copy_file(VANTOR_BINARY, binary, std::filesystem::copy_options::overwrite_existing);
+    // A second name for the same program where no module lies beside it (a copy across file systems).
+    std::error_code linked;
+    std::filesystem::create_hard_link(VANTOR_BINARY, binary, linked);
+    if (linked) std::filesystem::copy_file(VANTOR_BINARY, binary, std::filesystem::copy_options::overwrite_existing);
 
     CommandRun sim = Shell("'" + binary.string() + "' sim demo --seconds 0.02");
     EXPECT_EQ(sim.status, 0) << sim.out;
