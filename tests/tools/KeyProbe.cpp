@@ -3,7 +3,7 @@
 //   ok axis Throttle PageUp +
 //   FAIL button Fire Space (no response)
 // Also presses Escape and H and reports whether the pause menu and the key panel toggled. Runs under a
-// virtual X server (tests/host/platform/WindowKeysTest.cpp starts it); exit status 1 when a key failed.
+// virtual X server (tests/host/platform/WindowScreenshotTest.cpp starts it); exit status 1 when a key failed.
 #include <chrono>
 #include <cstdio>
 #include <functional>
