@@ -49,6 +49,12 @@ int main(int argc, char** argv) {
     }
     try {
         app.parse(argc, argv);
+    } catch (const CLI::RequiredError& e) {
+        // CLI11 checks required arguments before unknown ones, but `sim --bogus` lacks its scene only
+        // because of the mistyped option: name what was not understood first.
+        std::vector<std::string> unexpected = app.remaining(true);
+        if (!unexpected.empty()) return app.exit(CLI::ExtrasError(unexpected)) == 0 ? 0 : 1;
+        return app.exit(e) == 0 ? 0 : 1;
     } catch (const CLI::ParseError& e) {
         // Help and version print and succeed; every usage error is exit status 1 like any other failure.
         return app.exit(e) == 0 ? 0 : 1;

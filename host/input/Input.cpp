@@ -61,7 +61,9 @@ struct State {
         bool held = false, prev = false;
     };
     std::map<std::string, ButtonState> buttonStates;
-    std::set<std::string> warned;
+    // Unbound names already warned about. An aircraft asks for its names every step: looking one up must
+    // not build a string.
+    std::set<std::string> warnedAxes, warnedButtons;
     // Key names as asked for, to SDL's own spelling ("w" -> "W"), so lookups agree with the window.
     std::map<std::string, std::string, std::less<>> canonicalKeys;
     std::list<OnScreenStick> sticks;  // a list keeps stick addresses stable
@@ -133,9 +135,10 @@ bool ButtonRaw(const std::string& name, double now) {
     return false;
 }
 
-void WarnUnknown(const std::string& kind, const std::string& name) {
-    State& s = S();
-    if (s.warned.insert(kind + name).second) Log::Warning("Input " + kind + " '" + name + "' is not bound in input.yaml");
+void WarnUnknown(std::set<std::string>& warned, const char* kind, const std::string& name) {
+    if (warned.count(name)) return;
+    warned.insert(name);
+    Log::Warning(std::string("Input ") + kind + " '" + name + "' is not bound in input.yaml");
 }
 
 // A new or reloaded scene starts cold and dark: closed throttle, collective down.
@@ -409,7 +412,7 @@ static float ReadAxis(const std::string& axis, bool raw) {
     if (auto it = s.scripted.find(axis); it != s.scripted.end()) return it->second;
     auto b = s.axes.find(axis);
     if (b == s.axes.end()) {
-        WarnUnknown("axis", axis);
+        WarnUnknown(s.warnedAxes, "axis", axis);
         return 0;
     }
     if (b->second.lever) return s.smoothed[axis];
@@ -431,7 +434,7 @@ static const State::ButtonState* FindButton(const std::string& button) {
     State& s = S();
     auto it = s.buttonStates.find(button);
     if (it == s.buttonStates.end()) {
-        WarnUnknown("button", button);
+        WarnUnknown(s.warnedButtons, "button", button);
         return nullptr;
     }
     return &it->second;
