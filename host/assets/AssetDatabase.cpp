@@ -73,37 +73,64 @@ std::shared_ptr<const Asset> AssetDatabase::Load(const TypeInfo& type, const std
             return nullptr;
         }
     } else {
-        // Data assets are YAML: "asset: TypeName" followed by field values.
-        YAML::Node doc;
+        // Data assets are YAML: "asset: TypeName" followed by field values. They are read an entry at a time
+        // where they can be, so a large table is loaded without its whole node tree alive at once.
         std::vector<LoadProblem> problems;
-        if (!YamlFile::Read(full, doc, problems)) {
+        std::string headerError;
+        bool headed = false, stopped = false, cycle = false;
+        LoadContext ctx;
+        auto start = [&] {
+            if (headed) loading_.erase(full);
+            asset.reset();
+            problems.clear();
+            headerError.clear();
+            headed = stopped = cycle = false;
+            ctx = LoadContext{};
+            ctx.file = full;
+            ctx.problems = &problems;
+        };
+        auto take = [&](const YAML::Node& part) {
+            if (!headed) {
+                if (!headerError.empty() || cycle) return false;
+                if (!part.IsMap() || !part["asset"] || !part["asset"].IsScalar() || part["asset"].Scalar() != type.name) {
+                    headerError = full + ":1:1: expected 'asset: " + type.name + "'";
+                    return false;
+                }
+                if (!type.create) {
+                    headerError = type.name + " cannot be created from a file";
+                    return false;
+                }
+                // An asset that (through others) refers to itself would otherwise load forever.
+                if (!loading_.insert(full).second) {
+                    cycle = true;
+                    return false;
+                }
+                std::unique_ptr<Object> made = type.create();
+                asset.reset(static_cast<Asset*>(made.release()));
+                headed = true;
+            }
+            if (stopped) return true;
+            try {
+                LoadFields(type.self(asset.get()), type, part, ctx, {"asset"});
+            } catch (const std::exception& e) {
+                problems.push_back(LoadProblem{full, 1, 1, e.what()});
+                stopped = true;  // as a whole-file read stops at the first exception
+            }
+            return true;
+        };
+        if (!YamlFile::ReadInParts(full, start, take, problems)) {
             error = problems.front().ToString();
             return nullptr;
         }
-        if (!doc.IsMap() || !doc["asset"] || !doc["asset"].IsScalar() || doc["asset"].Scalar() != type.name) {
-            error = full + ":1:1: expected 'asset: " + type.name + "'";
+        if (headed) loading_.erase(full);
+        if (!headerError.empty()) {
+            error = headerError;
             return nullptr;
         }
-        if (!type.create) {
-            error = type.name + " cannot be created from a file";
-            return nullptr;
-        }
-        std::unique_ptr<Object> made = type.create();
-        asset.reset(static_cast<Asset*>(made.release()));
-        LoadContext ctx;
-        ctx.file = full;
-        ctx.problems = &problems;
-        // An asset that (through others) refers to itself would otherwise load forever.
-        if (!loading_.insert(full).second) {
+        if (cycle) {
             error = "asset '" + relativePath + "' refers to itself";
             return nullptr;
         }
-        try {
-            LoadFields(type.self(asset.get()), type, doc, ctx, {"asset"});
-        } catch (const std::exception& e) {
-            problems.push_back(LoadProblem{full, 1, 1, e.what()});
-        }
-        loading_.erase(full);
         if (!problems.empty()) {
             error.clear();
             for (const LoadProblem& p : problems) error += (error.empty() ? "" : "\n") + p.ToString();

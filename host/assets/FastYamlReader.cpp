@@ -2,6 +2,7 @@
 
 #include <yaml-cpp/yaml.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -32,20 +33,49 @@ public:
     explicit Reader(std::string_view text) : s_(text), memory_(std::make_shared<YAML::detail::memory_holder>()) {}
 
     YAML::Node Document() {
+        Start();
+        YAML::detail::node& root = BlockNode(Column());
+        if (p_ < s_.size()) throw Declined{};
+        return HandOut(root);
+    }
+
+    // The top-level mapping one entry at a time, each in a memory holder of its own that `each` is the last
+    // to hold. An anchor could be repeated by a later entry, so it declines (the whole tree is read instead).
+    void Entries(const std::function<bool(const YAML::Node&)>& each) {
+        entryByEntry_ = true;
+        Start();
+        const int col = Column();
+        if (!AtKey()) throw Declined{};
+        Enter();
+        KeySet keys;
+        for (;;) {
+            memory_ = std::make_shared<YAML::detail::memory_holder>();
+            YAML::detail::node& entry = Make(YAML::NodeType::Map, "?", YAML::EmitterStyle::Block);
+            MapEntry(col, keys, entry);
+            bool last = AtEnd() || Column() < col;
+            if (!last && (Column() > col || !AtKey())) throw Declined{};
+            if (last && p_ < s_.size()) throw Declined{};
+            if (!each(HandOut(entry))) throw Declined{};
+            if (last) break;
+        }
+        --depth_;
+    }
+
+private:
+    void Start() {
         for (char c : s_)
             if ((static_cast<unsigned char>(c) < 0x20 && c != '\n') || c == 0x7f) throw Declined{};  // tabs, CR, ...
         if (NextContentLine() < 0) throw Declined{};  // an empty document is the general reader's null
-        YAML::detail::node& root = BlockNode(Column());
-        if (p_ < s_.size()) throw Declined{};
-        // A node can only be handed out through a collection's iterator.
+    }
+    // A node can only be handed out through a collection's iterator.
+    YAML::Node HandOut(YAML::detail::node& n) {
         YAML::detail::node& holder = memory_->create_node();
         holder.set_type(YAML::NodeType::Sequence);
-        holder.push_back(root, memory_);
+        holder.push_back(n, memory_);
         YAML::detail::iterator_base<YAML::detail::iterator_value> it(holder.begin(), memory_);
         return YAML::Node(static_cast<const YAML::Node&>(*it));
     }
 
-private:
     // The keys of one mapping so far: a short list, hashed once it grows (a hostile file may hold a million).
     class KeySet {
     public:
@@ -206,6 +236,7 @@ private:
     Anchored AnchorHere() {
         Anchored a;
         if (At(p_) != '&') return a;
+        if (entryByEntry_) throw Declined{};
         a.on = true;
         a.mark = Here();
         a.name = AnchorName();
@@ -291,26 +322,31 @@ private:
         YAML::detail::node& map = Make(YAML::NodeType::Map, "?", YAML::EmitterStyle::Block);
         KeySet keys;
         for (;;) {
-            YAML::detail::node& key = Key(false, keys);
-            SkipSpaces();
-            Anchored anchor = AnchorHere();
-            YAML::detail::node* value;
-            if (AtLineEnd()) {
-                EndLine();
-                int next = NextContentLine();
-                if (next > col) value = &BlockNode(next);
-                else if (next == col && AtSequenceEntry()) value = &BlockSequence(col);  // a sequence not indented
-                else throw Declined{};                                                  // a null value
-            } else {
-                value = &InlineValue(col);
-            }
-            Keep(anchor, *value);
-            map.insert(key, *value, memory_);
+            MapEntry(col, keys, map);
             if (AtEnd() || Column() < col) break;
             if (Column() > col || !AtKey()) throw Declined{};
         }
         --depth_;
         return map;
+    }
+
+    // "key: value" of a block mapping in column `col`, added to `map`.
+    void MapEntry(int col, KeySet& keys, YAML::detail::node& map) {
+        YAML::detail::node& key = Key(false, keys);
+        SkipSpaces();
+        Anchored anchor = AnchorHere();
+        YAML::detail::node* value;
+        if (AtLineEnd()) {
+            EndLine();
+            int next = NextContentLine();
+            if (next > col) value = &BlockNode(next);
+            else if (next == col && AtSequenceEntry()) value = &BlockSequence(col);  // a sequence not indented
+            else throw Declined{};                                                  // a null value
+        } else {
+            value = &InlineValue(col);
+        }
+        Keep(anchor, *value);
+        map.insert(key, *value, memory_);
     }
 
     YAML::detail::node& BlockSequence(int col) {
@@ -451,6 +487,7 @@ private:
     std::unordered_map<std::string_view, KeptNode> anchors_;
     size_t nodes_ = 0;       // nodes so far, each alias counted as the nodes it repeats
     size_t aliasNodes_ = 0;  // nodes repeated by aliases
+    bool entryByEntry_ = false;
 };
 
 }  // namespace
@@ -458,6 +495,19 @@ private:
 bool FastYamlReader::Read(std::string_view text, YAML::Node& doc) {
     try {
         doc = Reader(text).Document();
+        return true;
+    } catch (const Declined&) {
+        return false;
+    }
+}
+
+}  // namespace engine
+
+namespace engine {
+
+bool FastYamlReader::ReadEntries(std::string_view text, const std::function<bool(const YAML::Node&)>& each) {
+    try {
+        Reader(text).Entries(each);
         return true;
     } catch (const Declined&) {
         return false;

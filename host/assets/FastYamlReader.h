@@ -20,6 +20,7 @@
 // kMaxDepth. The caller then reads the text the general way, which reports what is wrong, so answers and
 // messages never depend on which reader took a file (fuzz/FuzzYamlReader.cpp holds it to that).
 #include <cstddef>
+#include <functional>
 #include <string_view>
 
 namespace YAML {
@@ -34,6 +35,12 @@ struct FastYamlReader {
 
     // True with doc set when the whole text was read; false (doc untouched) when it must be parsed in full.
     static bool Read(std::string_view text, YAML::Node& doc);
+    // The same reading for a text whose top level is a block mapping, handed to `each` one entry at a time
+    // (a mapping of that one key, nodes as Read makes them), each entry's nodes freed once `each` lets go,
+    // so a large table never has its whole tree in memory. False when the text must be parsed in full, also
+    // after some entries (an anchor, which a later entry could repeat, declines too), or when `each` returns
+    // false: the entries handed out so far then stand for nothing.
+    static bool ReadEntries(std::string_view text, const std::function<bool(const YAML::Node& entry)>& each);
 };
 
 }  // namespace engine

@@ -186,3 +186,21 @@ bool YamlFile::Read(const std::string& path, YAML::Node& doc, std::vector<LoadPr
 }
 
 }  // namespace engine
+
+namespace engine {
+
+bool YamlFile::ReadInParts(const std::string& path, const std::function<void()>& start,
+                           const std::function<bool(const YAML::Node& part)>& take,
+                           std::vector<LoadProblem>& problems) {
+    std::string text;
+    if (!ReadText(path, text, problems)) return false;
+    start();
+    if (FastYamlReader::ReadEntries(text, take)) return true;
+    start();  // before the parse, whose problems would otherwise follow the first pass's
+    YAML::Node doc;
+    if (!Parse(text, path, doc, problems)) return false;
+    take(doc);
+    return true;
+}
+
+}  // namespace engine

@@ -11,6 +11,7 @@
 // An empty file reads as a null document. Plain data files are read by FastYamlReader in one quick pass, into
 // the same nodes; whatever it declines gets the full parse and the checks above.
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,13 @@ struct YamlFile {
 
     // True with doc set when the file is one clean document; otherwise false with problems appended.
     static bool Read(const std::string& path, YAML::Node& doc, std::vector<LoadProblem>& problems);
+    // Reads a file as Read does and hands its document to `take` in parts: plain data whose top level is a
+    // mapping one entry at a time (a mapping of one key; FastYamlReader::ReadEntries), anything else whole.
+    // `start` is called before the first part, and again before the whole document when reading entry by
+    // entry gives up partway or `take` returns false: what was taken before then stands for nothing.
+    static bool ReadInParts(const std::string& path, const std::function<void()>& start,
+                            const std::function<bool(const YAML::Node& part)>& take,
+                            std::vector<LoadProblem>& problems);
     // The same checks on text already in memory; `path` names it in messages.
     static bool Parse(const std::string& text, const std::string& path, YAML::Node& doc,
                       std::vector<LoadProblem>& problems);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "host/assets/FastYamlReader.h"
 #include "host/assets/YamlFile.h"
@@ -52,6 +53,60 @@ TEST(FastYamlReader, ShippedFilesAreTakenWithTheParsersNodes) {
     for (const char* big : {"assets/airfoils/naca0012.yaml", "assets/airfoils/naca23012.yaml",
                             "assets/aircraft/utility.yaml", "assets/scenes/demo.yaml"})
         EXPECT_TRUE(ReadBothWays(ReadAll(fs::path(VANTOR_SOURCE_DIR) / big), big)) << big << " was declined";
+}
+
+// Entry by entry, each entry is the whole tree's: key and value nodes alike (the marks included).
+std::string EntriesDifference(const std::string& text, bool& taken) {
+    YAML::Node whole = YAML::Load(text);
+    std::vector<YAML::Node> entries;
+    taken = FastYamlReader::ReadEntries(text, [&](const YAML::Node& entry) {
+        entries.push_back(entry);
+        return true;
+    });
+    if (!taken) return {};
+    if (!whole.IsMap() || entries.size() != whole.size()) return "entries " + std::to_string(entries.size());
+    size_t i = 0;
+    for (auto it = whole.begin(); it != whole.end(); ++it, ++i) {
+        if (!entries[i].IsMap() || entries[i].size() != 1) return "entry " + std::to_string(i) + " is not one key";
+        auto e = entries[i].begin();
+        std::string d = vantortest::YamlTreeDifference(e->first, it->first, "/" + std::to_string(i) + "/key");
+        if (d.empty()) d = vantortest::YamlTreeDifference(e->second, it->second, "/" + std::to_string(i) + "/");
+        if (!d.empty()) return d;
+    }
+    return {};
+}
+
+TEST(FastYamlReader, EntryByEntryHandsOutTheWholeTreesEntries) {
+    for (const char* dir : {"assets", "tests/scenes"})
+        for (const auto& e : fs::recursive_directory_iterator(fs::path(VANTOR_SOURCE_DIR) / dir))
+            if (e.path().extension() == ".yaml") {
+                bool taken = false;
+                EXPECT_EQ(EntriesDifference(ReadAll(e.path()), taken), "") << e.path();
+            }
+    bool taken = false;
+    EXPECT_EQ(EntriesDifference(ReadAll(fs::path(VANTOR_SOURCE_DIR) / "assets/airfoils/naca0012.yaml"), taken), "");
+    EXPECT_TRUE(taken);
+
+    // Declined: the caller reads such texts whole, also after entries were handed out.
+    const struct {
+        const char* text;
+        size_t entriesFirst;
+    } declined[] = {
+        {"- a\n- b\n", 0},                     // not a mapping
+        {"a: 1\nb: &x 2\nc: *x\n", 1},         // an anchor a later entry could repeat
+        {"a: 1\nb: !!str 2\n", 1},              // leaves the subset
+        {"a: 1\nb: [1, 2]\nb: 3\n", 2},        // a repeated key
+        {"a: 1\n  b: 2\n", 0},                  // a continued value
+        {"a: 1\nb: 2\n- c\n", 1},              // a sequence after the mapping
+    };
+    for (const auto& c : declined) {
+        size_t handed = 0;
+        EXPECT_FALSE(FastYamlReader::ReadEntries(c.text, [&](const YAML::Node&) { return ++handed, true; })) << c.text;
+        EXPECT_EQ(handed, c.entriesFirst) << c.text;
+    }
+    size_t handed = 0;
+    EXPECT_FALSE(FastYamlReader::ReadEntries("a: 1\nb: 2\n", [&](const YAML::Node&) { return ++handed < 1; }));
+    EXPECT_EQ(handed, 1u) << "a refusing reader is asked no further";
 }
 
 TEST(FastYamlReader, TakenTextsMatchTheParser) {

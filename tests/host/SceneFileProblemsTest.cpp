@@ -7,10 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 
 #include "host/assets/AssetDatabase.h"
 #include "host/assets/SceneLoader.h"
+#include "rotor/KorvaneAirfoil.h"
 #include "host/input/Input.h"
 #include "host/math/AnimationCurve.h"
 
@@ -157,6 +159,52 @@ TEST(SceneFileProblems, EachBadFileIsRefusedWithTheFileAndLineThatHoldIt) {
         if (expected.find(':') < expected.find(' ')) expected = assets.dir + "/" + expected;
         EXPECT_NE(all.find(expected), std::string::npos) << all;
     }
+}
+
+// Data assets are read an entry at a time where the quick reader can; where it stops partway (a tag, an
+// anchor, the type line not first) the file is read whole again, and what the first pass found must vanish.
+TEST(SceneFileProblems, ADataAssetReadInPartsReportsEachProblemOnceWhereverTheQuickReaderStops) {
+    const std::string nanCurve = "liftCurve: [[-180, 0], [.nan, 1], [180, 0]]\n";
+    const std::string nanAt = "foil.yaml:2:25: expected a key time (finite), found '.nan'";
+    const struct {
+        const char* what;
+        std::string text;
+        std::string expected;  // every problem, one per line
+    } cases[] = {
+        {"read entry by entry", "asset: KorvaneAirfoil\n" + nanCurve + "maxCl: 1.5\n", nanAt},
+        {"a tag after the bad entry", "asset: KorvaneAirfoil\n" + nanCurve + "Identifier: !!str x\n", nanAt},
+        {"an anchor after the bad entry", "asset: KorvaneAirfoil\n" + nanCurve + "maxCl: &m 1.5\nmaxCd: *m\n",
+         nanAt},
+        {"the type line last", "# foil\n" + nanCurve + "asset: KorvaneAirfoil\n",
+         "foil.yaml:2:25: expected a key time (finite), found '.nan'"},
+        {"another type's file", "asset: VantorRotor\n" + nanCurve, "foil.yaml:1:1: expected 'asset: KorvaneAirfoil'"},
+        {"a repeated key after an unknown field", "asset: KorvaneAirfoil\nbogus: 1\nmaxCl: 1\nmaxCl: 2\n",
+         "foil.yaml:4:1: duplicate key 'maxCl'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchAssets assets;
+        assets.Write("foil.yaml", c.text);
+        assets.Write("r.yaml", std::string(kRotorPrefab) + "      rootAirfoil: foil.yaml\n");
+        std::string all = All(Load(assets.dir + "/r.yaml"));
+        std::string expected;
+        std::istringstream lines(c.expected);
+        for (std::string line; std::getline(lines, line);) expected += assets.dir + "/" + line + "\n";
+        // The rotor's own line names the asset that failed; the asset's problems come first, each once.
+        EXPECT_EQ(all.substr(0, expected.size()), expected) << all;
+        EXPECT_EQ(all.find(expected, 1), std::string::npos) << "reported twice:\n" << all;
+    }
+    // A good asset read either way has the same fields.
+    ScratchAssets assets;
+    assets.Write("a.yaml", "asset: KorvaneAirfoil\nmaxCl: 1.25\nmaxCd: 2\n");
+    assets.Write("b.yaml", "maxCd: &d 2\nasset: KorvaneAirfoil\nmaxCl: 1.25\n");
+    std::string error;
+    auto a = AssetDatabase::Instance().Load<KorvaneAirfoil>("a.yaml", error);
+    auto b = AssetDatabase::Instance().Load<KorvaneAirfoil>("b.yaml", error);
+    ASSERT_TRUE(a && b) << error;
+    EXPECT_EQ(a->maxCl, 1.25f);
+    EXPECT_EQ(a->maxCl, b->maxCl);
+    EXPECT_EQ(a->maxCd, b->maxCd);
 }
 
 TEST(SceneFileProblems, ADirectoryGivenAsTheSceneIsAProblemNotAnAbort) {
