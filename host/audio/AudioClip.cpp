@@ -32,26 +32,35 @@ constexpr uint16_t kWavePcm = 1, kWaveFloat = 3, kWaveExtensible = 0xfffe;
 // converted to signed 16-bit at the file's own rate and channel count: the WAV files sound tools write.
 // A data chunk cut short by a truncated file keeps its whole frames.
 std::shared_ptr<AudioClip> LoadWav(const std::string& path, std::string& error) {
+    // Only the chunk headers are read ahead: 16-bit samples go straight from the file into the clip.
     std::ifstream in(path, std::ios::binary | std::ios::ate);
-    std::vector<unsigned char> file(in ? static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 0)) : 0);
-    if (!in || !in.seekg(0) || !in.read(reinterpret_cast<char*>(file.data()), static_cast<std::streamsize>(file.size()))) {
+    const size_t fileSize = in ? static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 0)) : 0;
+    auto readAt = [&](size_t at, void* to, size_t n) {
+        in.clear();
+        return n == 0 || (in.seekg(static_cast<std::streamoff>(at)) &&
+                          in.read(static_cast<char*>(to), static_cast<std::streamsize>(n)));
+    };
+    unsigned char riff[12];
+    if (!in || (fileSize >= 12 && !readAt(0, riff, 12))) {
         error = path + ": cannot read WAV file";
         return nullptr;
     }
-    if (file.size() < 12 || std::memcmp(file.data(), "RIFF", 4) != 0 || std::memcmp(file.data() + 8, "WAVE", 4) != 0) {
+    if (fileSize < 12 || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0) {
         error = path + ": cannot read WAV file: not a RIFF WAVE file";
         return nullptr;
     }
     uint16_t format = 0, channels = 0, bits = 0, blockAlign = 0;
     uint32_t rate = 0;
-    bool haveFormat = false;
-    const unsigned char* data = nullptr;
-    size_t dataBytes = 0;
-    for (size_t at = 12; at + 8 <= file.size() && !data;) {
-        const unsigned char* chunk = file.data() + at;
+    bool haveFormat = false, haveData = false;
+    size_t dataAt = 0, dataBytes = 0;
+    for (size_t at = 12; at + 8 <= fileSize && !haveData;) {
+        unsigned char chunk[8 + 26];
+        const size_t body = at + 8;
+        if (!readAt(at, chunk, 8)) break;
         const size_t size = Le32(chunk + 4);
-        const size_t body = at + 8, available = std::min(size, file.size() - body);
+        const size_t available = std::min(size, fileSize - body);
         if (std::memcmp(chunk, "fmt ", 4) == 0 && available >= 16) {
+            if (!readAt(body, chunk + 8, std::min<size_t>(available, 26))) break;
             format = Le16(chunk + 8);
             channels = Le16(chunk + 10);
             rate = Le32(chunk + 12);
@@ -61,12 +70,13 @@ std::shared_ptr<AudioClip> LoadWav(const std::string& path, std::string& error) 
             if (format == kWaveExtensible && available >= 26) format = Le16(chunk + 32);
             haveFormat = true;
         } else if (std::memcmp(chunk, "data", 4) == 0) {
-            data = file.data() + body;
+            haveData = true;
+            dataAt = body;
             dataBytes = available;
         }
         at = body + size + (size & 1);  // chunks are padded to even sizes
     }
-    if (!haveFormat || !data) {
+    if (!haveFormat || !haveData) {
         error = path + ": cannot read WAV file: " + (haveFormat ? "no 'data' chunk" : "no 'fmt ' chunk before the samples");
         return nullptr;
     }
@@ -84,7 +94,13 @@ std::shared_ptr<AudioClip> LoadWav(const std::string& path, std::string& error) 
     }
     std::vector<int16_t> samples(dataBytes / blockAlign * channels);
     const bool native = pcm && bits == 16 && std::endian::native == std::endian::little;
-    if (native && !samples.empty()) std::memcpy(samples.data(), data, samples.size() * 2);
+    std::vector<unsigned char> encoded(native ? 0 : samples.size() * bytesPerSample);
+    if (!readAt(dataAt, native ? static_cast<void*>(samples.data()) : encoded.data(),
+                native ? samples.size() * 2 : encoded.size())) {
+        error = path + ": cannot read WAV file";
+        return nullptr;
+    }
+    const unsigned char* data = encoded.data();
     for (size_t i = 0; i < samples.size() && !native; ++i) {
         const unsigned char* p = data + i * bytesPerSample;
         int16_t v = 0;
