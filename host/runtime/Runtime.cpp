@@ -5,9 +5,9 @@
 
 #include "host/assets/AssetDatabase.h"
 #include "host/assets/SceneLoader.h"
-#include "host/runtime/BackgroundSceneLoad.h"
 #include "host/input/Input.h"
 #include "host/prefs/Prefs.h"
+#include "host/runtime/BackgroundSceneLoad.h"
 #include "host/runtime/HostState.h"
 #include "host/runtime/Log.h"
 #include "host/runtime/RoutineScheduler.h"
@@ -146,10 +146,10 @@ void Runtime::Frame(float realSeconds) {
     Prefs::Flush();
     if (!pendingLoad_.empty()) FinishLoad();
     else if (background_) StepBackgroundLoad();
+    std::erase_if(abandoned_, [](const auto& load) { return load->workerDone(); });
 }
 
 void Runtime::StepBackgroundLoad() {
-    std::erase_if(abandoned_, [](const auto& load) { return load->workerDone(); });
     if (background_->Step([this](SceneLoadResult&& result) { return Activate(std::move(result)); }, repeatableLoads))
         background_.reset();
 }
