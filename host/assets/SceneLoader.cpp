@@ -390,8 +390,6 @@ void SceneLoader::StagedLoad::Read() {
 
 bool SceneLoader::StagedLoad::readFailed() const { return !state_->readOk; }
 
-const std::vector<LoadProblem>& SceneLoader::StagedLoad::problems() const { return state_->result.problems; }
-
 float SceneLoader::StagedLoad::builtFraction() const {
     const State& s = *state_;
     if (s.stopped || s.next >= s.entries.size()) return s.started ? 1.0f : 0.0f;

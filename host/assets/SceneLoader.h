@@ -84,7 +84,6 @@ public:
         bool Build(size_t maxObjects);
         // Share of the file's object entries built so far, 0 to 1.
         float builtFraction() const;
-        const std::vector<LoadProblem>& problems() const;
         SceneLoadResult Finish();
 
     private:
