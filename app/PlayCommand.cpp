@@ -114,6 +114,8 @@ int RunPlay(const PlayOptions& o) {
     int status = 0;
     {
         engine::Runtime runtime;
+        // Only a run of fixed frames is repeatable; a window on the wall clock never waits for a parse.
+        runtime.repeatableLoads = o.frames > 0;
         // Recorded on the fixed-step clock: `vantor sim --input` replays it one fixed step a frame.
         engine::InputRecorder recorder;
         std::string recordError;

@@ -1,7 +1,7 @@
 #pragma once
 // The loading screen: a panel shown while the next scene loads, with a bar and a percentage that follow
-// the load operation. The panel is drawn once before the load starts, so the player sees it even when
-// the scene file reads in one frame.
+// the load operation, which runs in the background over a few frames. The panel is drawn once before the
+// load starts, so it is on screen from the load's first frame.
 //
 //   - name: Loading
 //     active: false

@@ -3,6 +3,7 @@
 #include <yaml-cpp/yaml.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -330,65 +331,147 @@ PrefabLoadResult SceneLoader::LoadPrefab(const std::string& fullPath) {
 }
 
 SceneLoadResult SceneLoader::LoadScene(const std::string& fullPath) {
+    StagedLoad load(fullPath);
+    load.Read();
+    while (!load.Build(SIZE_MAX)) {
+    }
+    return load.Finish();
+}
+
+struct SceneLoader::StagedLoad::State {
     SceneLoadResult result;
-    result.path = fullPath;
-    result.name = fs::path(fullPath).stem().string();
     YAML::Node doc;
-    if (!YamlFile::Read(fullPath, doc, result.problems)) return result;
+    bool readOk = false;
+    // Main-thread part, made by the first Build.
     LoadBudget budget;
-    FileReader reader(fullPath, result.problems, {}, budget);
-    if (!doc.IsMap()) {
-        result.problems.push_back(LoadProblem{fullPath, 1, 1, "expected a scene: a mapping with 'objects'"});
-        return result;
-    }
-    for (auto it = doc.begin(); it != doc.end(); ++it) {
-        std::string key = it->first.Scalar();
-        if (key != "scene" && key != "settings" && key != "objects")
-            reader.Error(it->first, "unknown scene key '" + key + "' (expected scene, settings, objects)");
-    }
-    LoadContext ctx = reader.Context(nullptr);
-    if (const YAML::Node& n = doc["scene"]) StringFieldType().Load(&result.name, n, ctx);
+    std::unique_ptr<FileReader> reader;
     // A hidden holder gives top-level paths one root while the file is read.
-    auto holder = std::make_unique<GameObject>("(scene)");
-    if (const YAML::Node& settings = doc["settings"]) {
-        if (!settings.IsMap()) reader.Error(settings, "expected settings: a mapping of gravity and fixedDeltaTime");
-        for (auto it = settings.begin(); settings.IsMap() && it != settings.end(); ++it) {
+    std::unique_ptr<GameObject> holder;
+    YAML::Node objects;                  // the file's object list
+    std::vector<YAML::Node> entries;     // its entries, built in order
+    std::vector<size_t> entryWeights;    // object entries of each, its children included
+    size_t next = 0;
+    size_t weightTotal = 0, weightBuilt = 0;
+    bool started = false, stopped = false;
+};
+
+namespace {
+// Object entries of one entry of a file, nested children included (a prefab instance counts as one).
+size_t CountEntries(const YAML::Node& node) {
+    if (!node.IsMap()) return 1;
+    size_t n = 1;
+    if (const YAML::Node children = node["children"]; children && children.IsSequence())
+        for (const YAML::Node& c : children) n += CountEntries(c);
+    return n;
+}
+}  // namespace
+
+SceneLoader::StagedLoad::StagedLoad(const std::string& fullPath) : state_(std::make_unique<State>()) {
+    state_->result.path = fullPath;
+    state_->result.name = fs::path(fullPath).stem().string();
+}
+
+SceneLoader::StagedLoad::~StagedLoad() = default;
+
+void SceneLoader::StagedLoad::Read() {
+    State& s = *state_;
+    s.readOk = YamlFile::Read(s.result.path, s.doc, s.result.problems);
+    if (!s.readOk || !s.doc.IsMap()) return;
+    const YAML::Node doc = s.doc;
+    if (const YAML::Node objects = doc["objects"]; objects && objects.IsSequence()) {
+        s.objects = objects;  // a fresh node takes the handle
+        for (const YAML::Node& o : objects) {
+            s.entries.push_back(o);
+            s.entryWeights.push_back(CountEntries(o));
+            s.weightTotal += s.entryWeights.back();
+        }
+    }
+}
+
+bool SceneLoader::StagedLoad::readFailed() const { return !state_->readOk; }
+
+float SceneLoader::StagedLoad::builtFraction() const {
+    const State& s = *state_;
+    if (s.stopped || s.next >= s.entries.size()) return s.started ? 1.0f : 0.0f;
+    return s.weightTotal ? static_cast<float>(s.weightBuilt) / static_cast<float>(s.weightTotal) : 0.0f;
+}
+
+bool SceneLoader::StagedLoad::Build(size_t maxObjects) {
+    State& s = *state_;
+    if (!s.readOk) return true;
+    const std::string& fullPath = s.result.path;
+    SceneLoadResult& result = s.result;
+    if (!s.started) {
+        s.started = true;
+        s.reader = std::make_unique<FileReader>(fullPath, result.problems, std::vector<std::string>{}, s.budget);
+        FileReader& reader = *s.reader;
+        const YAML::Node doc = s.doc;
+        if (!doc.IsMap()) {
+            result.problems.push_back(LoadProblem{fullPath, 1, 1, "expected a scene: a mapping with 'objects'"});
+            s.stopped = true;
+            return true;
+        }
+        for (auto it = doc.begin(); it != doc.end(); ++it) {
             std::string key = it->first.Scalar();
-            if (key == "gravity") {
-                Vector3 g = result.gravity;
-                Vector3FieldType().Load(&g, it->second, ctx);
-                if (g.magnitude() > kMaxGravity)
-                    reader.Error(it->second, "gravity stronger than " + std::to_string(int(kMaxGravity)) + " m/s²");
-                else result.gravity = g;
-            } else if (key == "fixedDeltaTime") {
-                float dt = result.fixedDeltaTime;
-                FloatFieldType().Load(&dt, it->second, ctx);
-                if (!(dt >= kMinFixedDeltaTime && dt <= kMaxFixedDeltaTime))
-                    reader.Error(it->second, "fixedDeltaTime must be between 0.0001 and 0.1 s");
-                else result.fixedDeltaTime = dt;
-            } else {
-                reader.Error(it->first, "unknown setting '" + key + "' (expected gravity, fixedDeltaTime)");
+            if (key != "scene" && key != "settings" && key != "objects")
+                reader.Error(it->first, "unknown scene key '" + key + "' (expected scene, settings, objects)");
+        }
+        LoadContext ctx = reader.Context(nullptr);
+        if (const YAML::Node& n = doc["scene"]) StringFieldType().Load(&result.name, n, ctx);
+        s.holder = std::make_unique<GameObject>("(scene)");
+        if (const YAML::Node& settings = doc["settings"]) {
+            if (!settings.IsMap()) reader.Error(settings, "expected settings: a mapping of gravity and fixedDeltaTime");
+            for (auto it = settings.begin(); settings.IsMap() && it != settings.end(); ++it) {
+                std::string key = it->first.Scalar();
+                if (key == "gravity") {
+                    Vector3 g = result.gravity;
+                    Vector3FieldType().Load(&g, it->second, ctx);
+                    if (g.magnitude() > kMaxGravity)
+                        reader.Error(it->second, "gravity stronger than " + std::to_string(int(kMaxGravity)) + " m/s²");
+                    else result.gravity = g;
+                } else if (key == "fixedDeltaTime") {
+                    float dt = result.fixedDeltaTime;
+                    FloatFieldType().Load(&dt, it->second, ctx);
+                    if (!(dt >= kMinFixedDeltaTime && dt <= kMaxFixedDeltaTime))
+                        reader.Error(it->second, "fixedDeltaTime must be between 0.0001 and 0.1 s");
+                    else result.fixedDeltaTime = dt;
+                } else {
+                    reader.Error(it->first, "unknown setting '" + key + "' (expected gravity, fixedDeltaTime)");
+                }
             }
         }
-    }
-    if (const YAML::Node& objects = doc["objects"]) {
-        if (!objects.IsSequence()) {
+        if (const YAML::Node& objects = doc["objects"]; objects && !objects.IsSequence())
             reader.Error(objects, "expected a list of objects");
-        } else {
-            reader.GuardedRead(
-                [&] {
-                    for (const YAML::Node& o : objects)
-                        if (auto go = reader.ReadObject(o, holder.get())) holder->AddChild(std::move(go));
-                    return 0;
-                },
-                objects);
-        }
     }
-    reader.ResolveReferences();
-    RemoveRepeats(result.problems);
-    if (!result.problems.empty()) return result;
-    result.roots = holder->DetachChildren();
-    return result;
+    if (s.stopped) return true;
+    // Whole top-level entries, at least one per call: references between entries resolve at the end.
+    const size_t objectsAtStart = s.budget.objects;
+    while (s.next < s.entries.size()) {
+        const YAML::Node entry = s.entries[s.next];
+        int read = s.reader->GuardedRead(
+            [&] {
+                if (auto go = s.reader->ReadObject(entry, s.holder.get())) s.holder->AddChild(std::move(go));
+                return 1;
+            },
+            s.objects);
+        s.weightBuilt += s.entryWeights[s.next];
+        ++s.next;
+        // A value of a shape no check foresaw stops the reading of the rest, as one read of the list would.
+        if (!read) s.stopped = true;
+        if (s.stopped || s.budget.objects - objectsAtStart >= maxObjects) break;
+    }
+    return s.stopped || s.next >= s.entries.size();
+}
+
+SceneLoadResult SceneLoader::StagedLoad::Finish() {
+    State& s = *state_;
+    // The reader reports into the result's problem list: resolve before the result moves out.
+    if (s.readOk && s.reader) {
+        s.reader->ResolveReferences();
+        RemoveRepeats(s.result.problems);
+        if (s.result.problems.empty() && s.holder) s.result.roots = s.holder->DetachChildren();
+    }
+    return std::move(s.result);
 }
 
 std::unique_ptr<Scene> SceneLoader::Instantiate(SceneLoadResult&& result) {

@@ -62,6 +62,34 @@ public:
     static constexpr size_t kMaxPrefabDepth = 12;
 
     static SceneLoadResult LoadScene(const std::string& fullPath);
+
+    // The same scene load in stages a caller can spread over frames (LoadScene runs them back to back):
+    //   Read()   reads and parses the file. It touches no shared state (no objects, assets, log or type
+    //            registry), so it may run on another thread: once, before the rest, with nothing else
+    //            using this load meanwhile.
+    //   Build(n) creates the objects of the next top-level entries: at least one entry, and further ones
+    //            while fewer than n objects were made in this call; true once every entry is built or a
+    //            problem stopped the reading. Main thread only (objects, components and assets are shared).
+    //   Finish() resolves the references and yields the result (with roots only when nothing went wrong).
+    // The objects built so far belong to no scene: nothing running sees them until the result is adopted.
+    class StagedLoad {
+    public:
+        explicit StagedLoad(const std::string& fullPath);
+        ~StagedLoad();
+        StagedLoad(const StagedLoad&) = delete;
+        StagedLoad& operator=(const StagedLoad&) = delete;
+
+        void Read();
+        bool readFailed() const;
+        bool Build(size_t maxObjects);
+        // Share of the file's object entries built so far, 0 to 1.
+        float builtFraction() const;
+        SceneLoadResult Finish();
+
+    private:
+        struct State;
+        std::unique_ptr<State> state_;
+    };
     // A prefab as a detached tree, ready to adopt or copy.
     static PrefabLoadResult LoadPrefab(const std::string& fullPath);
     // Builds the scene of a successful load (its objects wake as a group).

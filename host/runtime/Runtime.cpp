@@ -7,6 +7,7 @@
 #include "host/assets/SceneLoader.h"
 #include "host/input/Input.h"
 #include "host/prefs/Prefs.h"
+#include "host/runtime/BackgroundSceneLoad.h"
 #include "host/runtime/HostState.h"
 #include "host/runtime/Log.h"
 #include "host/runtime/RoutineScheduler.h"
@@ -31,6 +32,9 @@ Runtime::Runtime() : previous_(current) {
 }
 
 Runtime::~Runtime() {
+    // Loads still running end first (as failed), so none outlives the runtime that would install it.
+    background_.reset();
+    abandoned_.clear();
     scene_.reset();
     RoutineScheduler::Instance().Clear();
     Prefs::Flush();
@@ -53,8 +57,9 @@ Scene* Runtime::SetScene(std::unique_ptr<Scene> scene) {
     return scene_.get();
 }
 
-bool Runtime::LoadSceneFile(const std::string& fullPath) {
-    SceneLoadResult result = SceneLoader::LoadScene(fullPath);
+bool Runtime::LoadSceneFile(const std::string& fullPath) { return Activate(SceneLoader::LoadScene(fullPath)); }
+
+bool Runtime::Activate(SceneLoadResult&& result) {
     for (const LoadProblem& p : result.problems) Log::Error(p.ToString());
     if (!result.ok()) return false;
     // The new scene is active before its objects wake, so Awake already sees it.
@@ -89,13 +94,15 @@ void Runtime::FinishLoad() {
     pendingOperation_.reset();
     std::string path = pendingLoadIsPath_ ? name : SceneManager::ScenePath(name);
     pendingLoadIsPath_ = false;
-    bool ok = false;
-    if (path.empty()) Log::Error("Scene '" + name + "' not found");
-    else ok = LoadSceneFile(path);
-    if (op) {
-        op->progress = 1;
-        op->failed = !ok;
-        op->isDone = true;
+    // The later request wins over a background load still running, even when it fails itself.
+    AbandonBackgroundLoad();
+    if (path.empty()) {
+        Log::Error("Scene '" + name + "' not found");
+        if (op) op->failed = op->isDone = true;
+    } else if (op) {
+        background_ = std::make_unique<BackgroundSceneLoad>(path, std::move(op));
+    } else {
+        LoadSceneFile(path);
     }
 }
 
@@ -138,6 +145,21 @@ void Runtime::Frame(float realSeconds) {
     Input::EndFrame();
     Prefs::Flush();
     if (!pendingLoad_.empty()) FinishLoad();
+    else if (background_) StepBackgroundLoad();
+    std::erase_if(abandoned_, [](const auto& load) { return load->workerDone(); });
+}
+
+void Runtime::StepBackgroundLoad() {
+    if (background_->Step([this](SceneLoadResult&& result) { return Activate(std::move(result)); }, repeatableLoads))
+        background_.reset();
+}
+
+void Runtime::AbandonBackgroundLoad() {
+    if (!background_) return;
+    // Its operation reports failed now; the parse it may still be running is freed once it has finished.
+    auto load = std::move(background_);
+    load->Cancel();
+    if (!load->workerDone()) abandoned_.push_back(std::move(load));
 }
 
 void Runtime::RunFor(float gameSeconds) {

@@ -3,6 +3,10 @@
 // dialog and the links.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
 #include "game/menu/LevelSelect.h"
 #include "game/menu/LoadingScreen.h"
 #include "game/menu/MenuKeys.h"
@@ -139,11 +143,27 @@ TEST_F(MenuFixture, ChoosingALevelStoresItOnlyWhenOpen) {
     EXPECT_TRUE(Shown("Interface/Loading"));
     EXPECT_EQ(Get<Text>("Interface/Loading/Percent")->text, "Loading 0%");
     EXPECT_FALSE(runtime->loadPending());  // not before this frame has drawn the panel
-    bool cityExists = !SceneManager::ScenePath("city").empty();
-    LogCapture log;
-    Frames(1);
-    if (cityExists) EXPECT_EQ(runtime->scene()->name, "city");
-    else EXPECT_TRUE(log.Contains(LogLevel::Error, "Scene 'city' not found"));
+    if (SceneManager::ScenePath("city").empty()) {
+        LogCapture log;
+        Frames(1);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "Scene 'city' not found"));
+        return;
+    }
+    // The level scene loads over a few frames while the menu keeps drawing the panel, whose percentage
+    // rises through values between 0 and 100 until the level replaces the menu.
+    std::vector<int> shown;
+    for (int frame = 0; frame < 30 && runtime->scene()->name == "giris"; ++frame) {
+        Frames(1);
+        if (runtime->scene()->name != "giris") break;
+        int percent = -1;
+        EXPECT_EQ(std::sscanf(Get<Text>("Interface/Loading/Percent")->text.c_str(), "Loading %d%%", &percent), 1);
+        shown.push_back(percent);
+    }
+    EXPECT_EQ(runtime->scene()->name, "city");
+    ASSERT_FALSE(shown.empty());
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](int p) { return p > 0 && p < 100; }));
+    EXPECT_LT(shown.back(), 100);
 }
 
 TEST_F(MenuFixture, StatisticsShowTheStoredCounters) {

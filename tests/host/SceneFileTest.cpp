@@ -161,7 +161,7 @@ TEST(SceneFile, LoadByNameTakesEffectAtTheEndOfTheFrame) {
         EXPECT_EQ(runtime.scene()->name, "second");
         auto op = SceneManager::LoadSceneAsync("first");
         EXPECT_FALSE(op->isDone);
-        runtime.Frame(0.02f);
+        for (int frame = 0; frame < 10 && !op->isDone; ++frame) runtime.Frame(0.02f);
         EXPECT_TRUE(op->isDone);
         EXPECT_FALSE(op->failed);
         EXPECT_EQ(runtime.scene()->name, "first");
