@@ -52,6 +52,21 @@ Routine Outer(std::vector<std::string>& out) {
     out.push_back("outer-done");
 }
 
+// Journals its frame hooks; the fixed step is left to the base.
+class Ticker : public Component {
+public:
+    std::string label;
+    void Update() override { Journal().push_back("u:" + label); }
+    void LateUpdate() override { Journal().push_back("l:" + label); }
+};
+
+// Journals its fixed steps and nothing else.
+class FixedTicker : public Component {
+public:
+    std::string label;
+    void FixedUpdate() override { Journal().push_back("f:" + label); }
+};
+
 }  // namespace
 
 TEST_F(RuntimeFixture, AwakeBeforeAnyStartStartBeforeFirstUpdate) {
@@ -217,4 +232,28 @@ TEST_F(RuntimeFixture, HandlesOfDestroyedObjectsNeverResolveToANewOne) {
     Probe* q = MakeProbe("second");  // may reuse the freed slot
     EXPECT_FALSE(stale);
     EXPECT_NE(stale.get(), q);
+}
+
+// Each pass leaves out the components without its hook once it has met them; components that arrive later,
+// also after a removal freed a place, still hear every hook they have, in order of arrival.
+TEST_F(RuntimeFixture, StepHooksReachLateArrivalsInOrderOfArrival) {
+    GameObject* first = scene->CreateGameObject("first");
+    first->AddComponent<Ticker>()->label = "a";
+    runtime.Frame(0.02f);
+    runtime.Frame(0.02f);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"u:a", "l:a", "u:a", "l:a"}));
+
+    first->AddComponent<FixedTicker>()->label = "b";
+    Ticker* c = scene->CreateGameObject("second")->AddComponent<Ticker>();
+    c->label = "c";
+    Journal().clear();
+    runtime.Frame(0.02f);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"f:b", "u:a", "u:c", "l:a", "l:c"}));
+
+    c->gameObject()->RemoveComponent(c);
+    runtime.Frame(0.02f);
+    Journal().clear();
+    first->AddComponent<Ticker>()->label = "d";
+    runtime.Frame(0.02f);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"f:b", "u:a", "u:d", "l:a", "l:d"}));
 }
