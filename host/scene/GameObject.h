@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "host/reflect/TypeOf.h"
@@ -17,6 +19,31 @@ namespace engine {
 
 class Scene;
 class TypeInfo;
+
+// dynamic_cast<T*>(c) for a component, remembered per dynamic type: whether a type is a T never changes,
+// and component lookups by type are asked every step (a failed dynamic_cast walks the type's bases and
+// compares their names). A small cache per T and thread; a miss asks dynamic_cast.
+template <class T> T* ComponentCast(Component* c) {
+    if constexpr (!std::is_base_of_v<Component, T>) {
+        return dynamic_cast<T*>(c);
+    } else if (!c) {
+        return nullptr;
+    } else {
+        struct Entry {
+            const std::type_info* type = nullptr;
+            bool isT = false;
+        };
+        static thread_local Entry cache[8];
+        const std::type_info* type = &typeid(*c);
+        Entry& e = cache[(reinterpret_cast<std::uintptr_t>(type) >> 4) & 7];
+        if (e.type != type) {
+            T* t = dynamic_cast<T*>(c);
+            e = {type, t != nullptr};
+            return t;
+        }
+        return e.isT ? static_cast<T*>(c) : nullptr;
+    }
+}
 
 class GameObject : public Object {
 public:
@@ -61,12 +88,12 @@ public:
 
     template <class T> T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = ComponentCast<T>(c.get())) return t;
         return nullptr;
     }
     template <class T> void GetComponents(std::vector<T*>& out) const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
     }
     // Depth first, this object first; inactive objects are skipped unless asked.
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const {

@@ -67,6 +67,13 @@ public:
     void FixedUpdate() override { Journal().push_back("f:" + label); }
 };
 
+// A component whose Component part does not start its object: lookups must adjust the pointer.
+struct Tagged {
+    virtual ~Tagged() = default;
+    int tag = 7;
+};
+class TaggedTicker : public Tagged, public Ticker {};
+
 }  // namespace
 
 TEST_F(RuntimeFixture, AwakeBeforeAnyStartStartBeforeFirstUpdate) {
@@ -256,4 +263,31 @@ TEST_F(RuntimeFixture, StepHooksReachLateArrivalsInOrderOfArrival) {
     first->AddComponent<Ticker>()->label = "d";
     runtime.Frame(0.02f);
     EXPECT_EQ(Journal(), (std::vector<std::string>{"f:b", "u:a", "u:d", "l:a", "l:d"}));
+}
+
+// Lookups by type give what dynamic_cast gives, for exact types, bases and a second base, asked again
+// once the answers are remembered.
+TEST_F(RuntimeFixture, ComponentLookupsByTypeAgreeWithDynamicCast) {
+    std::vector<Component*> parts;
+    std::vector<GameObject*> objects;
+    auto add = [&](Component* c) {
+        parts.push_back(c);
+        objects.push_back(c->gameObject());
+    };
+    add(scene->CreateGameObject("ticker")->AddComponent<Ticker>());
+    add(scene->CreateGameObject("fixed")->AddComponent<FixedTicker>());
+    add(scene->CreateGameObject("tagged")->AddComponent<TaggedTicker>());
+    add(scene->CreateGameObject("probe")->AddComponent<Probe>());
+    for (int round = 0; round < 2; ++round) {
+        for (size_t i = 0; i < parts.size(); ++i) {
+            SCOPED_TRACE(objects[i]->name);
+            EXPECT_EQ(objects[i]->GetComponent<Ticker>(), dynamic_cast<Ticker*>(parts[i]));
+            EXPECT_EQ(objects[i]->GetComponent<FixedTicker>(), dynamic_cast<FixedTicker*>(parts[i]));
+            EXPECT_EQ(objects[i]->GetComponent<TaggedTicker>(), dynamic_cast<TaggedTicker*>(parts[i]));
+            EXPECT_EQ(objects[i]->GetComponent<Tagged>(), dynamic_cast<Tagged*>(parts[i]));
+            EXPECT_EQ(objects[i]->GetComponent<Component>(), &objects[i]->transform());
+            EXPECT_EQ(objects[i]->GetComponent<Transform>(), &objects[i]->transform());
+        }
+    }
+    EXPECT_EQ(objects[2]->GetComponent<Tagged>()->tag, 7);
 }
