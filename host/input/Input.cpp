@@ -36,6 +36,7 @@ struct AxisBinding {
     float start = -1;
     float gamepadRate = 0;  // > 0: the gamepad axis moves the lever at this rate per unit deflection
     float lastPad = std::nanf("");  // the gamepad value the lever last followed
+    float* smoothed = nullptr;  // its entry in State::smoothed (map entries stay put until a reset)
 };
 
 struct ButtonBinding {
@@ -59,6 +60,7 @@ struct State {
     std::set<std::string> pressNow, pressQueued;
     struct ButtonState {
         bool held = false, prev = false;
+        const ButtonBinding* binding = nullptr;  // its entry in `buttons`; null while the name is unbound
     };
     std::map<std::string, ButtonState> buttonStates;
     std::set<std::string> warned;
@@ -134,17 +136,16 @@ bool AnyKey(const std::vector<std::string>& keys) {
     return false;
 }
 
-bool ButtonRaw(const std::string& name, double now) {
+bool ButtonRaw(const std::string& name, const ButtonBinding* binding, double now) {
     State& s = S();
     if (s.pressNow.count(name)) return true;
     // A microsecond of slack so a hold of n frames lasts n frames whatever the float sums.
     if (auto it = s.holdUntil.find(name); it != s.holdUntil.end() && now < it->second - 1e-6) return true;
-    auto b = s.buttons.find(name);
-    if (b == s.buttons.end()) return false;
-    if (AnyKey(b->second.keys)) return true;
-    for (const std::string& g : b->second.gamepad)
+    if (!binding) return false;
+    if (AnyKey(binding->keys)) return true;
+    for (const std::string& g : binding->gamepad)
         if (auto it = s.pad.find(g); it != s.pad.end() && it->second) return true;
-    for (const std::string& m : b->second.mouse) {
+    for (const std::string& m : binding->mouse) {
         int i = m == "left" ? 0 : (m == "right" ? 1 : (m == "middle" ? 2 : -1));
         if (i >= 0 && s.mouseButtons[i]) return true;
     }
@@ -191,6 +192,7 @@ bool Input::LoadBindings(const std::string& fullPath, std::vector<std::string>* 
     s.axes.clear();
     s.buttons.clear();
     s.order.clear();
+    for (auto& entry : s.buttonStates) entry.second.binding = nullptr;
     static const std::set<std::string> axisKeys = {"positive", "negative", "gamepadAxis", "mouseAxis", "sensitivity",
                                                    "gravity",  "dead",     "snap",        "invert",    "lever",
                                                    "start",    "gamepadRate"};
@@ -295,8 +297,10 @@ bool Input::LoadBindings(const std::string& fullPath, std::vector<std::string>* 
             for (const char* k : {"start", "gamepadRate"})
                 if (b[k]) fail(b[k], std::string("'") + k + "' applies to levers only (lever: true)");
         }
+        float& smoothed = s.smoothed[name];
+        smoothed = a.lever ? a.start : 0.0f;
+        a.smoothed = &smoothed;
         s.axes[name] = a;
-        s.smoothed[name] = a.lever ? a.start : 0.0f;
         s.order.push_back({name, true});
     }
     for (auto it = buttons.begin(); buttons && buttons.IsMap() && it != buttons.end(); ++it) {
@@ -316,8 +320,9 @@ bool Input::LoadBindings(const std::string& fullPath, std::vector<std::string>* 
         }, "gamepad button", " (a, b, x, y, start, back, leftshoulder ...)");
         bb.mouse = nameList(b["mouse"], [](const std::string& m) { return m == "left" || m == "right" || m == "middle"; },
                             "mouse button", " (left, right, middle)");
-        s.buttons[name] = bb;
-        s.buttonStates[name];
+        ButtonBinding& binding = s.buttons[name];
+        binding = bb;
+        s.buttonStates[name].binding = &binding;
         s.order.push_back({name, false});
     }
     return clean;
@@ -430,13 +435,13 @@ static float ReadAxis(const std::string& axis, bool raw) {
         WarnUnknown("axis", axis);
         return 0;
     }
-    if (b->second.lever) return s.smoothed[axis];
+    if (b->second.lever) return *b->second.smoothed;
     if (!b->second.mouseAxis.empty()) {
         const std::string& m = b->second.mouseAxis;
         float v = m == "x" ? s.mouseMotion.x : (m == "y" ? s.mouseMotion.y : s.wheel);
         return v * b->second.sensitivity * (b->second.invert ? -1.0f : 1.0f);
     }
-    float keys = raw ? KeyTarget(b->second) : s.smoothed[axis];
+    float keys = raw ? KeyTarget(b->second) : *b->second.smoothed;
     float pad = PadValue(b->second);
     return std::clamp(std::fabs(pad) > std::fabs(keys) ? pad : keys, -1.0f, 1.0f);
 }
@@ -558,7 +563,7 @@ void Input::NewFrame(double time, float realSeconds) {
     s.pressQueued.clear();
     for (auto& [name, b] : s.axes) {
         float target = KeyTarget(b);
-        float& v = s.smoothed[name];
+        float& v = *b.smoothed;
         if (b.lever) {
             MoveLever(b, v, target, dt);
             continue;
@@ -574,7 +579,7 @@ void Input::NewFrame(double time, float realSeconds) {
     }
     for (auto& [name, b] : s.buttonStates) {
         b.prev = b.held;
-        b.held = ButtonRaw(name, time);
+        b.held = ButtonRaw(name, b.binding, time);
     }
     if (s.recorder) s.recorder->Sample(time);
 }
