@@ -4,7 +4,9 @@
 #include <yaml-cpp/yaml.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <list>
@@ -43,6 +45,31 @@ struct ButtonBinding {
     std::vector<std::string> keys, gamepad, mouse;
 };
 
+// Map entries found by name, remembered by the address of the caller's name string: components ask for
+// the same few constant names every step. A hit is checked against the entry's own key, so a string that
+// changed, or another at a reused address, is looked up afresh. Entries stay put until their map erases
+// them, when the cache is cleared.
+template <class Value> class NameCache {
+public:
+    template <class Map> Value* Find(Map& map, const std::string& name) {
+        Slot& slot = slots_[(reinterpret_cast<std::uintptr_t>(&name) >> 5) % slots_.size()];
+        if (slot.caller == &name && *slot.key == name) return slot.value;
+        auto it = map.find(name);
+        if (it == map.end()) return nullptr;
+        slot = {&name, &it->first, &it->second};
+        return &it->second;
+    }
+    void Clear() { slots_ = {}; }
+
+private:
+    struct Slot {
+        const std::string* caller = nullptr;
+        const std::string* key = nullptr;
+        Value* value = nullptr;
+    };
+    std::array<Slot, 16> slots_{};
+};
+
 struct State {
     bool bindingsLoaded = false;
     std::map<std::string, AxisBinding> axes;
@@ -63,6 +90,8 @@ struct State {
         const ButtonBinding* binding = nullptr;  // its entry in `buttons`; null while the name is unbound
     };
     std::map<std::string, ButtonState> buttonStates;
+    NameCache<AxisBinding> axisLookups;
+    NameCache<ButtonState> buttonLookups;
     std::set<std::string> warned;
     // Key names as asked for, to SDL's own spelling ("w" -> "W"), so lookups agree with the window.
     std::map<std::string, std::string, std::less<>> canonicalKeys;
@@ -190,6 +219,7 @@ bool Input::LoadBindings(const std::string& fullPath, std::vector<std::string>* 
         report(n, msg);
     };
     s.axes.clear();
+    s.axisLookups.Clear();
     s.buttons.clear();
     s.order.clear();
     for (auto& entry : s.buttonStates) entry.second.binding = nullptr;
@@ -430,19 +460,19 @@ static float ReadAxis(const std::string& axis, bool raw) {
     EnsureBindings();
     State& s = S();
     if (auto it = s.scripted.find(axis); it != s.scripted.end()) return it->second;
-    auto b = s.axes.find(axis);
-    if (b == s.axes.end()) {
+    const AxisBinding* b = s.axisLookups.Find(s.axes, axis);
+    if (!b) {
         WarnUnknown("axis", axis);
         return 0;
     }
-    if (b->second.lever) return *b->second.smoothed;
-    if (!b->second.mouseAxis.empty()) {
-        const std::string& m = b->second.mouseAxis;
+    if (b->lever) return *b->smoothed;
+    if (!b->mouseAxis.empty()) {
+        const std::string& m = b->mouseAxis;
         float v = m == "x" ? s.mouseMotion.x : (m == "y" ? s.mouseMotion.y : s.wheel);
-        return v * b->second.sensitivity * (b->second.invert ? -1.0f : 1.0f);
+        return v * b->sensitivity * (b->invert ? -1.0f : 1.0f);
     }
-    float keys = raw ? KeyTarget(b->second) : *b->second.smoothed;
-    float pad = PadValue(b->second);
+    float keys = raw ? KeyTarget(*b) : *b->smoothed;
+    float pad = PadValue(*b);
     return std::clamp(std::fabs(pad) > std::fabs(keys) ? pad : keys, -1.0f, 1.0f);
 }
 
@@ -452,12 +482,9 @@ float Input::GetAxis(const std::string& axis) { return ReadAxis(axis, false); }
 static const State::ButtonState* FindButton(const std::string& button) {
     EnsureBindings();
     State& s = S();
-    auto it = s.buttonStates.find(button);
-    if (it == s.buttonStates.end()) {
-        WarnUnknown("button", button);
-        return nullptr;
-    }
-    return &it->second;
+    const State::ButtonState* b = s.buttonLookups.Find(s.buttonStates, button);
+    if (!b) WarnUnknown("button", button);
+    return b;
 }
 
 bool Input::GetButton(const std::string& button) {

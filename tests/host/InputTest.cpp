@@ -103,6 +103,26 @@ TEST_F(InputFixture, ReloadedBindingsReplaceTheOldKeys) {
     EXPECT_TRUE(Input::GetButtonDown("Fire"));
 }
 
+// One name string asked for different buttons and axes in turn (its text changes, its address does not)
+// reads each of them, never the one it named before.
+TEST_F(InputFixture, ANameStringReusedForAnotherBindingReadsTheNewOne) {
+    Runtime runtime;
+    runtime.SetScene(std::make_unique<Scene>("input"));
+    Input::FeedKey("f1", true);
+    Input::FeedKey("d", true);
+    runtime.Frame(0.5f);
+    std::string name = "Start Engine";
+    EXPECT_TRUE(Input::GetButton(name));
+    name = "Stop Engine";
+    EXPECT_FALSE(Input::GetButton(name));
+    name = "Roll";
+    EXPECT_GT(Input::GetAxis(name), 0.0f);
+    name = "Pitch";
+    EXPECT_EQ(Input::GetAxis(name), 0.0f);
+    name = "Start Engine";
+    EXPECT_TRUE(Input::GetButton(name));
+}
+
 TEST_F(InputFixture, TimelineSetsAxesWithRampsPressesButtonsAndMovesSticks) {
     std::string path = WriteTimeline(
         "events:\n"
