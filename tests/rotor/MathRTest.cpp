@@ -73,6 +73,8 @@ TEST(ForwardInflow, SameBitsAsThePlainComplexIteration) {
         {0.1f, 0.05f, 0.0f, 1.0f},
         {-0.2f, 0.07f, 0.0f, 1.0f},
         {Complex(0.1f, -0.0f), Complex(0.05f, -0.0f), 0.0f, 1.0f},
+        {Complex(0.1f, -0.0f), Complex(0.05f, -0.0f), 0.0f, Complex(1.0f, -0.0f)},
+        {Complex(0.0f, -0.0f), Complex(-0.05f, -0.0f), 0.0f, Complex(1.0f, -0.0f)},
         {Complex(-0.0f, -0.0f), Complex(0.06f, 0.0f), Complex(-0.0f, 0.0f), Complex(1.0f, -0.0f)},
         {0.3f, Complex(0.02f, 0.03f), 0.0f, 1.0f},
         {0.05f, 0.04f, 0.02f, 1.0f},
