@@ -28,7 +28,7 @@ FUZZ_SECONDS ?= 60
 fuzz:
 	./scripts/install-deps --fuzz
 	cmake --preset fuzz >/dev/null
-	cmake --build --preset fuzz -j $(JOBS) --target fuzz_scene_reader fuzz_timeline_reader fuzz_bindings_reader fuzz_prefs_reader
+	cmake --build --preset fuzz -j $(JOBS) --target fuzz_scene_reader fuzz_timeline_reader fuzz_bindings_reader fuzz_prefs_reader fuzz_yaml_reader
 	./scripts/run-fuzz $(FUZZ_SECONDS)
 
 clean:

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -132,7 +133,7 @@ int RunPlay(const PlayOptions& o) {
                 engine::AudioListener::SyncDevice(step);
             } while (engine::Time::timeAsDouble() + step * 0.5 < o.skip && runtime.scene() &&
                      !engine::Platform::quitRequested());
-            runtime.render = [] { engine::Window::Draw(); };
+            const std::function<void()> draw = [] { engine::Window::Draw(); };
             auto last = Clock::now();
             bool wasPaused = false;
             for (int frame = 0;;) {
@@ -140,6 +141,10 @@ int RunPlay(const PlayOptions& o) {
                 const bool overlay = runtime.scene() && runtime.scene()->name != kMainMenuScene;
                 if (overlay != engine::PlayOverlay::enabled()) engine::PlayOverlay::Enable(overlay);
                 events.Push();
+                // An event script's undrawn span simulates the frame without a picture; the last frame
+                // of a recording is always drawn.
+                const bool drawn = events.drawing() || (o.frames > 0 && frame + 1 >= o.frames);
+                runtime.render = drawn ? draw : nullptr;
                 if (!engine::Window::PollEvents() || engine::Platform::quitRequested()) break;
                 auto now = Clock::now();
                 float real = o.frames > 0 ? 1.0f / 60.0f : std::chrono::duration<float>(now - last).count();
@@ -167,6 +172,7 @@ int RunPlay(const PlayOptions& o) {
                     engine::AudioListener::SyncDevice(real);
                     ++frame;
                 }
+                if (std::string shot = events.TakeScreenshot(); !shot.empty() && !WriteScreenshot(shot)) status = 1;
                 if (o.frames > 0 && frame >= o.frames) {
                     if (!o.screenshot.empty() && !WriteScreenshot(o.screenshot)) status = 1;
                     if (engine::Scene* scene = runtime.scene()) {
@@ -178,7 +184,7 @@ int RunPlay(const PlayOptions& o) {
                     }
                     break;
                 }
-                engine::Window::Present();
+                if (drawn) engine::Window::Present();
             }
         }
     }
@@ -202,7 +208,7 @@ void AddPlayCommand(CLI::App& app) {
     play->add_option("--events", o->events, "Push scripted mouse and key events into the window (a YAML file)");
     play->add_option("--input", o->input, "Input timeline that flies the scene (the format of vantor sim --input)")
         ->check(CLI::ExistingFile);
-    play->add_option("--frames", o->frames, "Draw this many frames, then exit")->check(CLI::PositiveNumber);
+    play->add_option("--frames", o->frames, "Run this many frames (drawn unless an event script's undrawn span holds them), then exit")->check(CLI::PositiveNumber);
     play->add_option("--skip", o->skip, "Run this many seconds of game time undrawn before the frames (with --frames)")
         ->check(CLI::NonNegativeNumber);
     play->add_option("--screenshot", o->screenshot, "Write the last frame to this PNG file (with --frames)");

@@ -12,6 +12,8 @@
 #include <set>
 #include <sstream>
 
+#include "host/assets/FastYamlReader.h"
+
 namespace engine {
 namespace {
 
@@ -160,6 +162,8 @@ bool ReadText(const std::string& path, std::string& text, std::vector<LoadProble
 
 bool YamlFile::Parse(const std::string& text, const std::string& path, YAML::Node& doc,
                      std::vector<LoadProblem>& problems) {
+    // Most data files are plain YAML, read in one quick pass; the rest take the general parser's two.
+    if (FastYamlReader::Read(text, doc)) return true;
     try {
         std::istringstream in(text);
         YAML::Parser parser(in);

@@ -8,7 +8,8 @@
 //   - an alias inside the node it names (a cycle), and aliases that together repeat more than
 //     kMaxAliasNodes nodes (a few hundred bytes can otherwise stand for billions of objects);
 //   - nesting deeper than kMaxDepth.
-// An empty file reads as a null document.
+// An empty file reads as a null document. Plain data files are read by FastYamlReader in one quick pass, into
+// the same nodes; whatever it declines gets the full parse and the checks above.
 #include <cstddef>
 #include <string>
 #include <vector>

@@ -66,9 +66,10 @@ EventScript::EventScript() { WatchSceneStarts(); }
 EventScript::~EventScript() = default;
 
 bool EventScript::Load(const std::string& fullPath, std::vector<std::string>& problems) {
-    static const std::set<std::string> known = {"t", "scene", "load", "click", "key", "drag", "hold", "timeline"};
+    static const std::set<std::string> known = {"t",    "scene", "load",     "click",   "key",
+                                                "drag", "hold",  "timeline", "undrawn", "screenshot"};
     steps_.clear();
-    return EventListFile::Read(fullPath, known, "{t: ..., click|key|drag|timeline: ...}", problems,
+    return EventListFile::Read(fullPath, known, "{t: ..., click|key|drag|timeline|undrawn|screenshot: ...}", problems,
                                [&](const YAML::Node& e, double t, const EventProblemReporter& report) {
         Step s;
         s.time = t;
@@ -103,8 +104,16 @@ bool EventScript::Load(const std::string& fullPath, std::vector<std::string>& pr
                 s.timeline = std::make_shared<InputTimeline>();
                 if (full.empty()) report(e["timeline"], error);
                 else s.timeline->Load(full, problems);
+            } else if (e["undrawn"]) {
+                s.kind = Step::Kind::Undrawn;
+                if (!EventListFile::Number(e["undrawn"], "undrawn", 0, EventListFile::kMaxTime, d, report)) return;
+                s.hold = static_cast<float>(d);
+            } else if (e["screenshot"]) {
+                s.kind = Step::Kind::Screenshot;
+                s.name = e["screenshot"].Scalar();
+                if (s.name.empty()) report(e["screenshot"], "screenshot needs a file name");
             } else {
-                report(e, "event needs one of click, key, drag or timeline");
+                report(e, "event needs one of click, key, drag, timeline, undrawn or screenshot");
                 return;
             }
         } catch (const YAML::Exception& ex) {
@@ -117,6 +126,7 @@ bool EventScript::Load(const std::string& fullPath, std::vector<std::string>& pr
 
 void EventScript::Push() {
     double now = Time::unscaledTime();
+    drawing_ = true;
     for (Step& s : steps_) {
         if (s.phase < 0) continue;  // done
         double origin = 0;
@@ -128,9 +138,21 @@ void EventScript::Push() {
         if (now + 1e-9 < origin + s.time) continue;
         switch (s.kind) {
             case Step::Kind::Timeline:
-                // Its times count from now on the game clock, which drives the timeline.
-                s.timeline->Shift(Time::timeAsDouble());
+                // Its times count from the next fixed step, which reads its axes.
+                s.timeline->Shift(Time::fixedTimeAsDouble());
                 Input::SetTimeline(s.timeline.get());
+                s.phase = -1;
+                break;
+            case Step::Kind::Undrawn:
+                if (s.phase == 0) {
+                    s.phase = 1;
+                    s.startedAt = now;
+                }
+                if (now + 1e-9 >= s.startedAt + s.hold) s.phase = -1;
+                else drawing_ = false;
+                break;
+            case Step::Kind::Screenshot:
+                screenshot_ = s.name;
                 s.phase = -1;
                 break;
             case Step::Kind::Key:

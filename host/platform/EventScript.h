@@ -9,12 +9,19 @@
 //     - {t: 3.0, drag: [[140, 580], [140, 500]], hold: 1.5}   # press, move, keep, release
 //     - {scene: city, t: 0, timeline: timelines/levels/level-0.yaml}   # an input timeline from here on
 //     - {scene: city, load: 2, t: 1.5, click: [640, 600]}
+//     - {scene: city, t: 0.3, undrawn: 80}           # the next 80 s run without being drawn
+//     - {scene: city, t: 85, screenshot: finish.png}  # this frame, drawn, as a PNG (from the working directory)
 //
 // `t` counts seconds of real time (1/60 s a frame with --frames) from the program's start, or, with
 // `scene`, from the `load`-th time (default 1) that scene started. A timeline plays with its times counted
-// from that moment, replacing any timeline set before. Paths of timelines are under assets/.
+// from that moment on the fixed-step clock (its first event reaches the next fixed step, as in a
+// `vantor sim --input` run from the scene's start), replacing any timeline set before. Paths of
+// timelines are under assets/. During an `undrawn` span the frames are simulated exactly as drawn ones
+// (same frame time, same fixed steps, the window's events still handled every frame) but not drawn, so a
+// long scripted flight passes quickly with --frames; a scene load inside the span does not end it.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/input/InputTimeline.h"
@@ -34,15 +41,20 @@ public:
     // Pushes what is due by now into the window's event queue; call before the window polls its events.
     void Push();
     bool finished() const;
+    // False while an `undrawn` span runs (as of the last Push), unless a screenshot is due.
+    bool drawing() const { return drawing_ || !screenshot_.empty(); }
+    // The file a screenshot of this frame is wanted in ("" for none); taking it clears it. Call after
+    // the frame is drawn.
+    std::string TakeScreenshot() { return std::exchange(screenshot_, {}); }
 
     struct Step {
-        enum class Kind { Click, Key, Drag, Timeline } kind = Kind::Click;
+        enum class Kind { Click, Key, Drag, Timeline, Undrawn, Screenshot } kind = Kind::Click;
         std::string scene;
         int load = 1;
         double time = 0;
-        float hold = 0;
+        float hold = 0;  // seconds a key or drag is held, or an undrawn span lasts
         Vector2 from, to;  // window pixels from the top left
-        std::string name;  // key name or timeline path
+        std::string name;  // key name, timeline path or screenshot file
         // Progress of a step that spans frames.
         int phase = 0;
         double startedAt = 0;
@@ -51,6 +63,8 @@ public:
 
 private:
     std::vector<Step> steps_;
+    bool drawing_ = true;
+    std::string screenshot_;
 };
 
 }  // namespace engine

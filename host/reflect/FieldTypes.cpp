@@ -2,6 +2,7 @@
 #include <yaml-cpp/yaml.h>
 
 #include <cfloat>
+#include <charconv>
 #include <cstdio>
 #include <climits>
 #include <cmath>
@@ -30,13 +31,39 @@ void LoadContext::Error(int line, int column, const std::string& message) {
 
 namespace {
 
+// A plain decimal ("-12", "0.5", "1.25e-3"): the bulk of a data file. yaml-cpp's conversion streams it into
+// a double, which hands the same digits to strtod; std::from_chars rounds correctly too, so the value is the
+// same bit for bit, without the stream. False for anything else (signs, spaces, .inf, out of range), which
+// goes through yaml-cpp as before.
+bool ReadDecimal(const std::string& s, double& out) {
+    const char* p = s.data();
+    const char* end = p + s.size();
+    const char* at = p + (p != end && *p == '-');
+    auto digits = [&] {
+        const char* from = at;
+        while (at != end && *at >= '0' && *at <= '9') ++at;
+        return at != from;
+    };
+    bool whole = digits();
+    bool fraction = at != end && *at == '.' && (++at, digits());
+    if (!whole && !fraction) return false;
+    if (at != end && (*at == 'e' || *at == 'E')) {
+        ++at;
+        if (at != end && (*at == '+' || *at == '-')) ++at;
+        if (!digits()) return false;
+    }
+    if (at != end) return false;
+    auto [last, ec] = std::from_chars(p, end, out);
+    return ec == std::errc() && last == end;
+}
+
 bool ReadScalarNumber(const YAML::Node& n, LoadContext& ctx, double& out, const char* what) {
     if (!n.IsScalar()) {
         ctx.Error(n, std::string("expected ") + what);
         return false;
     }
     try {
-        out = n.as<double>();
+        if (!ReadDecimal(n.Scalar(), out)) out = n.as<double>();
     } catch (const YAML::Exception&) {
         ctx.Error(n, std::string("expected ") + what + ", found '" + n.Scalar() + "'");
         return false;

@@ -11,28 +11,14 @@
 
 #include "host/prefs/Prefs.h"
 #include "host/render/ImageFile.h"
+#include "tests/support/WindowRun.h"
 
 using namespace engine;
+using vantortest::Mean;
+using vantortest::OnPath;
+using vantortest::Rgb;
 
 namespace {
-
-bool OnPath(const std::string& tool) { return std::system(("command -v " + tool + " > /dev/null 2>&1").c_str()) == 0; }
-
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb Mean(const Image& img, int x, int y, int half = 4) {
-    int r = 0, g = 0, b = 0, n = 0;
-    for (int dy = -half; dy <= half; ++dy)
-        for (int dx = -half; dx <= half; ++dx, ++n) {
-            const uint8_t* p = img.At(x + dx, y + dy);
-            r += p[0];
-            g += p[1];
-            b += p[2];
-        }
-    return {r / n, g / n, b / n};
-}
 
 class MenuWindow : public ::testing::Test {
 protected:
@@ -57,9 +43,9 @@ protected:
     int Play(const std::string& events, int frames, const std::string& shot = "", const std::string& extra = "") {
         std::string eventsFile = dir + "/events.yaml";
         std::ofstream(eventsFile) << "events:\n" << events;
-        std::string command = "xvfb-run -a -s '-screen 0 1280x720x24' env VANTOR_PREFS='" + prefs +
-                              "' LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0 '" +
-                              std::string(VANTOR_BINARY) + "' play --events '" + eventsFile + "' --frames " +
+        std::string command = vantortest::UnderXvfb("env VANTOR_PREFS='" + prefs + "' '" +
+                                                    std::string(VANTOR_BINARY) + "'") +
+                              " play --events '" + eventsFile + "' --frames " +
                               std::to_string(frames) + " --width 1280 --height 720" +
                               (shot.empty() ? "" : " --screenshot '" + shot + "'") + " " + extra + " > '" + dir +
                               "/out.txt' 2>&1";
@@ -108,8 +94,8 @@ TEST_F(MenuWindow, ASettingChangedWithTheMouseIsStillSetAfterARestart) {
     std::string error;
     ASSERT_TRUE(ImageFile::Read(shot, img, error)) << error;
     // The light-shaft box is filled (on); the colour-grading box below it is empty (off).
-    Rgb on = Mean(img, kLightShaftsBoxX, kLightShaftsBoxY);
-    Rgb off = Mean(img, kLightShaftsBoxX, kLightShaftsBoxY + 64);
+    Rgb on = Mean(img, kLightShaftsBoxX, kLightShaftsBoxY, 4);
+    Rgb off = Mean(img, kLightShaftsBoxX, kLightShaftsBoxY + 64, 4);
     EXPECT_GT(on.b, on.r + 40) << on.r << "," << on.g << "," << on.b;
     EXPECT_GT(on.b, off.b + 40) << off.r << "," << off.g << "," << off.b;
     EXPECT_EQ(StoredInt("Shaft"), 3);
@@ -119,7 +105,7 @@ TEST_F(MenuWindow, ASettingChangedWithTheMouseIsStillSetAfterARestart) {
 TEST(MenuWindowEvents, AnEventFileWithAProblemRunsNothingAndNamesTheLine) {
     if (!std::filesystem::exists(VANTOR_BINARY)) GTEST_SKIP() << "no vantor binary at " << VANTOR_BINARY;
     std::string file = ::testing::TempDir() + "vantor-bad-events-" + std::to_string(::getpid()) + ".yaml";
-    std::ofstream(file) << "events:\n  - {t: 0.5, click: [10]}\n  - {t: 1, key: no-such-key}\n  - {t: 2, jump: 3}\n  - {t: 3, load: 0, key: A}\n";
+    std::ofstream(file) << "events:\n  - {t: 0.5, click: [10]}\n  - {t: 1, key: no-such-key}\n  - {t: 2, jump: 3}\n  - {t: 3, load: 0, key: A}\n  - {t: 4, undrawn: -1}\n  - {t: 5, screenshot: ''}\n";
     std::string out = file + ".out";
     std::string command = "env -u DISPLAY '" + std::string(VANTOR_BINARY) + "' play --events '" + file + "' --frames 1 > '" +
                           out + "' 2>&1";
@@ -133,6 +119,10 @@ TEST(MenuWindowEvents, AnEventFileWithAProblemRunsNothingAndNamesTheLine) {
     EXPECT_NE(text.find("unknown event key 'jump'"), std::string::npos) << text;
     EXPECT_NE(text.find(file + ":5:"), std::string::npos) << text;
     EXPECT_NE(text.find("'load' is 0; expected 1 to"), std::string::npos) << text;
+    EXPECT_NE(text.find(file + ":6:"), std::string::npos) << text;
+    EXPECT_NE(text.find("'undrawn' is -1; expected 0 to"), std::string::npos) << text;
+    EXPECT_NE(text.find(file + ":7:"), std::string::npos) << text;
+    EXPECT_NE(text.find("screenshot needs a file name"), std::string::npos) << text;
     std::filesystem::remove(file);
     std::filesystem::remove(out);
 }

@@ -2,54 +2,30 @@
 // its ground and its interface where they belong.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "host/render/ImageFile.h"
 #include "tests/support/VantorCommand.h"
+#include "tests/support/WindowRun.h"
 
 using namespace engine;
 
-namespace {
-
-bool OnPath(const std::string& tool) {
-    return std::system(("command -v " + tool + " > /dev/null 2>&1").c_str()) == 0;
-}
-
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb At(const Image& img, int x, int y) {
-    const uint8_t* p = img.At(x, y);
-    return {p[0], p[1], p[2]};
-}
-
-// Mean colour of a square around (x, y), so one stray pixel decides nothing.
-Rgb Mean(const Image& img, int x, int y, int half = 6) {
-    int r = 0, g = 0, b = 0, n = 0;
-    for (int dy = -half; dy <= half; ++dy)
-        for (int dx = -half; dx <= half; ++dx, ++n) {
-            Rgb c = At(img, x + dx, y + dy);
-            r += c.r;
-            g += c.g;
-            b += c.b;
-        }
-    return {r / n, g / n, b / n};
-}
-
-// A command under a virtual X server with Mesa's software OpenGL. The X client libraries and Mesa's
-// driver keep a few allocations to the end, which a sanitized build would report as leaks of that
-// process; our own code's leaks are covered by the unit tests.
-std::string UnderXvfb(const std::string& program) {
-    return "xvfb-run -a -s '-screen 0 1280x720x24' env LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null "
-           "ASAN_OPTIONS=detect_leaks=0 " + program;
-}
-
-}  // namespace
+using vantortest::Mean;
+using vantortest::OnPath;
+using vantortest::Rgb;
+using vantortest::UnderXvfb;
 
 TEST(WindowScreenshot, DemoSceneShowsSkyGroundAndInterface) {
     if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it)";
@@ -71,21 +47,21 @@ TEST(WindowScreenshot, DemoSceneShowsSkyGroundAndInterface) {
     std::set<int> colours;
     for (int y = 0; y < img.height; y += 7)
         for (int x = 0; x < img.width; x += 7) {
-            Rgb c = At(img, x, y);
+            Rgb c = vantortest::At(img, x, y);
             colours.insert((c.r / 8) << 10 | (c.g / 8) << 5 | (c.b / 8));
         }
     EXPECT_GT(colours.size(), 200u);
 
     // Sky along the top middle: blue above red and green.
-    Rgb sky = Mean(img, 900, 160);
+    Rgb sky = Mean(img, 900, 160, 6);
     EXPECT_GT(sky.b, sky.r + 30) << sky.r << "," << sky.g << "," << sky.b;
     EXPECT_GT(sky.b, 150);
     // Grass on the right beyond the apron: green wins.
-    Rgb grass = Mean(img, 1040, 215);
+    Rgb grass = Mean(img, 1040, 215, 6);
     EXPECT_GT(grass.g, grass.r + 20) << grass.r << "," << grass.g << "," << grass.b;
     EXPECT_GT(grass.g, grass.b + 20);
     // The apron in the lower middle, left of the instruments: grey, darker than the sky.
-    Rgb apron = Mean(img, 400, 690);
+    Rgb apron = Mean(img, 400, 690, 6);
     EXPECT_LT(std::abs(apron.r - apron.b), 30);
     EXPECT_LT(apron.r + apron.g + apron.b, sky.r + sky.g + sky.b);
 
@@ -96,7 +72,7 @@ TEST(WindowScreenshot, DemoSceneShowsSkyGroundAndInterface) {
     int yellow = 0;
     for (int y = 30; y < 60; ++y)
         for (int x = 850; x < 980; ++x) {
-            Rgb c = At(img, x, y);
+            Rgb c = vantortest::At(img, x, y);
             if (c.r > 200 && c.g > 150 && c.b < 120) ++yellow;
         }
     EXPECT_GT(yellow, 100);
@@ -161,7 +137,7 @@ TEST(WindowScreenshot, HoverSeenThroughTheRotorDisc) {
         for (int x = cx - 130; x <= cx + 130; ++x) {
             double ex = (x - cx) / 130.0, ey = (y - cy) / 30.0;
             if (ex * ex + ey * ey > 1) continue;
-            Rgb c = At(img, x, y);
+            Rgb c = vantortest::At(img, x, y);
             ++inside;
             colours.insert((c.r / 16) << 8 | (c.g / 16) << 4 | (c.b / 16));
             if (c.r + c.g + c.b < 150) ++dark;
@@ -191,4 +167,119 @@ TEST(WindowScreenshot, HoverSeenThroughTheRotorDisc) {
     EXPECT_NEAR(display.value("gload", 0.0), data.value("gForce", 0.0), 1e-5);
     EXPECT_NEAR(display.value("weight", 0.0), data.value("currentWeight", 0.0), 1e-2);
     EXPECT_NEAR(display.value("rotorSpeed", 0.0), 100, 3) << "the governed rotor at its rated speed";
+}
+
+// The mouse drags the demo's on-screen sticks through the window as a finger would: each stick takes
+// the pointer's offset from its centre over its radius (y up, limited to the unit circle) and centres
+// on release. The session's recording holds the sticks as the input system saw them, which is what an
+// aircraft on on-screen controls reads.
+TEST(WindowPointer, TheMouseDragsTheOnScreenSticksAsAFingerDoes) {
+    if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it)";
+    std::string binary = VANTOR_BINARY;
+    if (!std::filesystem::exists(binary)) GTEST_SKIP() << "no vantor binary at " << binary;
+    const std::string base =
+        (std::filesystem::temp_directory_path() / ("vantor-window-sticks-" + std::to_string(::getpid()))).string();
+    const std::string events = base + ".yaml", record = base + "-record.yaml";
+    // At 1280 x 720 the left stick (radius 100 px) is centred at (140, 580), the right one at (1140, 420).
+    std::ofstream(events) << "events:\n"
+                             "  - {t: 0.1, drag: [[140, 580], [140, 530]], hold: 0.3}\n"
+                             "  - {t: 0.6, drag: [[1140, 420], [1300, 420]], hold: 0.3}\n";
+    vantortest::CommandRun run = vantortest::Shell(UnderXvfb("'" + binary + "' play --scene window-demo --events '" +
+                                                             events + "' --record '" + record + "' --frames 70"));
+    ASSERT_EQ(run.status, 0) << run.out;
+    std::ifstream in(record);
+    std::map<std::string, std::vector<std::pair<float, float>>> values;
+    for (std::string line; std::getline(in, line);) {
+        char name[16];
+        float x = 0, y = 0;
+        size_t at = line.find("stick: \"");
+        if (at != std::string::npos &&
+            std::sscanf(line.c_str() + at, "stick: \"%15[^\"]\", value: [%f, %f]", name, &x, &y) == 3)
+            values[name].push_back({x, y});
+    }
+    using Track = std::vector<std::pair<float, float>>;
+    auto reached = [](const Track& t, float x, float y) {
+        for (auto [vx, vy] : t)
+            if (std::fabs(vx - x) < 1e-3f && std::fabs(vy - y) < 1e-3f) return true;
+        return false;
+    };
+    ASSERT_TRUE(values.count("sag") && values.count("sol")) << run.out;
+    EXPECT_TRUE(reached(values["sag"], 0, 0.5f)) << "the left stick pushed up half its radius";
+    EXPECT_TRUE(reached(values["sol"], 1, 0)) << "the right stick pulled past its rim stops at 1";
+    for (const char* stick : {"sag", "sol"}) {
+        EXPECT_EQ(values[stick].back(), std::make_pair(0.0f, 0.0f)) << stick << " centres on release";
+        for (auto [x, y] : values[stick]) EXPECT_LE(x * x + y * y, 1.0f + 1e-4f) << stick;
+    }
+    EXPECT_FALSE(reached(values["sag"], 1, 0)) << "one drag moves one stick";
+    std::filesystem::remove(events);
+    std::filesystem::remove(record);
+}
+
+// The default aircraft flown from the mobile panel (its on-screen sticks and sliders), climbing on the
+// panel's collective: the cyclic stick dragged left with the mouse banks it left, dragged right banks it
+// right, about equally.
+TEST(WindowPointer, AnAircraftOnTheMobilePanelBanksTheWayItsStickIsDragged) {
+    if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it)";
+    std::string binary = VANTOR_BINARY;
+    if (!std::filesystem::exists(binary)) GTEST_SKIP() << "no vantor binary at " << binary;
+    const std::string base =
+        (std::filesystem::temp_directory_path() / ("vantor-window-panel-" + std::to_string(::getpid()))).string();
+    const std::string scene = base + ".yaml", events = base + "-events.yaml";
+    // A hot start on open ground; the cyclic stick (radius 100 px) in the middle of the window.
+    std::ofstream(scene) << R"(scene: panel
+settings: {gravity: [0, -9.81, 0], fixedDeltaTime: 0.02}
+objects:
+  - name: Ground
+    tag: Ground
+    position: [0, -0.5, 0]
+    components:
+      - {type: BoxCollider, size: [400, 1, 400]}
+  - name: Start
+    position: [0, 1.2, 0]
+    components:
+      - {type: LevelStart}
+  - prefab: aircraft/utility.yaml
+    name: Helicopter
+    position: [0, 1.2, 0]
+    overrides:
+      ".": {VantorController: {inputType: Mobile}}
+  - name: Panel
+    components:
+      - {type: Canvas, referenceResolution: [1280, 720], matchWidthOrHeight: 0.5}
+      - {type: MobileManager, _helicopter: Helicopter, _throttleSlider: Panel/Throttle, _collectiveSlider: Panel/Collective,
+         _rightStick: Panel/Cyclic, _leftStick: Panel/Pedals}
+    children:
+      - name: Cyclic
+        components:
+          - {type: TouchStick, stickName: sol, anchorMin: [0.5, 0.5], anchorMax: [0.5, 0.5], sizeDelta: [200, 200]}
+      - name: Pedals
+        components:
+          - {type: TouchStick, stickName: sag, anchorMin: [0, 0], anchorMax: [0, 0], anchoredPosition: [140, 140], sizeDelta: [200, 200]}
+      - name: Throttle
+        components:
+          - {type: Slider, value: 1, anchorMin: [1, 0], anchorMax: [1, 0], anchoredPosition: [-100, 40], sizeDelta: [160, 30]}
+      - name: Collective
+        components:
+          - {type: Slider, value: 0.8, anchorMin: [1, 0], anchorMax: [1, 0], anchoredPosition: [-100, 90], sizeDelta: [160, 30]}
+)";
+    // Half the stick's travel, held from 2.5 s (clear of the ground) to the end of the run; the hot start
+    // and the lift-off before it run undrawn.
+    auto bankAfterDragTo = [&](int x) {
+        std::ofstream(events) << "events:\n  - {t: 0, undrawn: 2.4}\n  - {t: 2.5, drag: [[640, 360], [" << x
+                              << ", 360]], hold: 2}\n";
+        vantortest::CommandRun run = vantortest::Shell(
+            UnderXvfb("'" + binary + "' play --scene '" + scene + "' --events '" + events + "' --frames 220"));
+        EXPECT_EQ(run.status, 0) << run.out;
+        nlohmann::json summary = nlohmann::json::parse(vantortest::LastLine(run.out), nullptr, false);
+        EXPECT_TRUE(summary.is_object() && summary.contains("aircraft")) << run.out;
+        if (!summary.is_object() || !summary.contains("aircraft")) return 0.0;
+        EXPECT_GT(summary["aircraft"].value("currentAltitude", 0.0), 4) << "the panel's collective lifts it off";
+        return summary["aircraft"].value("bankAngle", 0.0);  // degrees, positive left wing down
+    };
+    const double left = bankAfterDragTo(590), right = bankAfterDragTo(690);
+    EXPECT_GT(left, 2);
+    EXPECT_LT(right, -2);
+    EXPECT_NEAR(left, -right, 0.1 * left);
+    std::filesystem::remove(scene);
+    std::filesystem::remove(events);
 }
