@@ -7,11 +7,34 @@
 
 #include "app/Commands.h"
 #include "app/FlightReport.h"
+#include "host/platform/WindowModule.h"
+
+namespace {
+
+// `play` comes with the window module, loaded only for it, so every other verb runs without mapping a
+// window, OpenGL or audio library. Without the module `play` is still listed, and says why it cannot run.
+bool AddPlayCommand(CLI::App& app, bool wanted) {
+    if (!wanted) {
+        app.add_subcommand("play", "Play the game in a window");
+        return true;
+    }
+    std::string error;
+    void* entry = engine::WindowModule::Load(error) ? engine::WindowModule::Symbol("vantor_add_play_command") : nullptr;
+    if (!entry) {
+        std::fprintf(stderr, "vantor play needs the window module: %s\n",
+                     error.empty() ? "it has no play command" : error.c_str());
+        return false;
+    }
+    reinterpret_cast<void (*)(CLI::App&)>(entry)(app);
+    return true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Vantor: rotorcraft flight toolkit and helicopter landing game"};
     app.require_subcommand(1);
-    vantor::app::AddPlayCommand(app);
+    if (!AddPlayCommand(app, argc > 1 && std::string(argv[1]) == "play")) return 1;
     vantor::app::AddSimCommand(app);
     vantor::app::AddCheckCommand(app);
     vantor::app::AddReportCommand(app);
@@ -26,6 +49,12 @@ int main(int argc, char** argv) {
     }
     try {
         app.parse(argc, argv);
+    } catch (const CLI::RequiredError& e) {
+        // CLI11 checks required arguments before unknown ones, but `sim --bogus` lacks its scene only
+        // because of the mistyped option: name what was not understood first.
+        std::vector<std::string> unexpected = app.remaining(true);
+        if (!unexpected.empty()) return app.exit(CLI::ExtrasError(unexpected)) == 0 ? 0 : 1;
+        return app.exit(e) == 0 ? 0 : 1;
     } catch (const CLI::ParseError& e) {
         // Help and version print and succeed; every usage error is exit status 1 like any other failure.
         return app.exit(e) == 0 ? 0 : 1;

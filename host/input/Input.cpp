@@ -1,6 +1,5 @@
 #include "host/input/Input.h"
 
-#include <SDL.h>
 #include <yaml-cpp/yaml.h>
 
 #include <algorithm>
@@ -19,6 +18,7 @@
 #include "host/input/EventListFile.h"
 #include "host/input/InputRecorder.h"
 #include "host/input/InputTimeline.h"
+#include "host/input/KeyNames.h"
 #include "host/reflect/Reflect.h"
 #include "host/runtime/HostState.h"
 #include "host/runtime/Log.h"
@@ -92,7 +92,9 @@ struct State {
     std::map<std::string, ButtonState> buttonStates;
     NameCache<AxisBinding> axisLookups;
     NameCache<ButtonState> buttonLookups;
-    std::set<std::string> warned;
+    // Unbound names already warned about. An aircraft asks for its names every step: looking one up must
+    // not build a string.
+    std::set<std::string> warnedAxes, warnedButtons;
     // Key names as asked for, to SDL's own spelling ("w" -> "W"), so lookups agree with the window.
     std::map<std::string, std::string, std::less<>> canonicalKeys;
     std::list<OnScreenStick> sticks;  // a list keeps stick addresses stable
@@ -115,12 +117,7 @@ State& S() {
 
 // SDL's name of a key, or empty when SDL knows no key of that name. Case and SDL's aliases are
 // accepted on the way in ("w", "pageup"); "page up" is not a name SDL knows.
-std::string SdlKeyName(const std::string& name) {
-    SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
-    if (key == SDLK_UNKNOWN) return {};
-    const char* canonical = SDL_GetKeyName(key);
-    return canonical && *canonical ? canonical : std::string{};
-}
+std::string SdlKeyName(const std::string& name) { return KeyNames::Canonical(name); }
 
 const std::string& CanonicalKey(const std::string& name) {
     auto& cache = S().canonicalKeys;
@@ -130,20 +127,7 @@ const std::string& CanonicalKey(const std::string& name) {
 }
 
 // The SDL key name closest to an unknown one, ignoring case, spaces and dashes; empty when none is.
-std::string SuggestKey(const std::string& name) {
-    auto squash = [](const std::string& s) {
-        std::string out;
-        for (char c : s)
-            if (c != ' ' && c != '-' && c != '_') out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return out;
-    };
-    const std::string wanted = squash(name);
-    for (int i = 0; i < SDL_NUM_SCANCODES; ++i) {
-        const char* n = SDL_GetScancodeName(static_cast<SDL_Scancode>(i));
-        if (n && *n && squash(n) == wanted) return n;
-    }
-    return {};
-}
+std::string SuggestKey(const std::string& name) { return KeyNames::Suggest(name); }
 
 void EnsureBindings() {
     State& s = S();
@@ -181,9 +165,10 @@ bool ButtonRaw(const std::string& name, const ButtonBinding* binding, double now
     return false;
 }
 
-void WarnUnknown(const std::string& kind, const std::string& name) {
-    State& s = S();
-    if (s.warned.insert(kind + name).second) Log::Warning("Input " + kind + " '" + name + "' is not bound in input.yaml");
+void WarnUnknown(std::set<std::string>& warned, const char* kind, const std::string& name) {
+    if (warned.count(name)) return;
+    warned.insert(name);
+    Log::Warning(std::string("Input ") + kind + " '" + name + "' is not bound in input.yaml");
 }
 
 // A new or reloaded scene starts cold and dark: closed throttle, collective down.
@@ -303,7 +288,7 @@ bool Input::LoadBindings(const std::string& fullPath, std::vector<std::string>* 
         a.negative = keyList(b["negative"]);
         if (const YAML::Node g = b["gamepadAxis"]) {
             a.gamepadAxis = g.Scalar();
-            if (SDL_GameControllerGetAxisFromString(a.gamepadAxis.c_str()) == SDL_CONTROLLER_AXIS_INVALID)
+            if (!KeyNames::IsGamepadAxis(a.gamepadAxis))
                 fail(g, "unknown gamepad axis '" + a.gamepadAxis +
                             "' (leftx, lefty, rightx, righty, lefttrigger, righttrigger)");
         }
@@ -346,7 +331,7 @@ bool Input::LoadBindings(const std::string& fullPath, std::vector<std::string>* 
                 fail(f->first, "unknown button setting '" + f->first.Scalar() + "'");
         bb.keys = keyList(b["keys"]);
         bb.gamepad = nameList(b["gamepad"], [](const std::string& g) {
-            return SDL_GameControllerGetButtonFromString(g.c_str()) != SDL_CONTROLLER_BUTTON_INVALID;
+            return KeyNames::IsGamepadButton(g);
         }, "gamepad button", " (a, b, x, y, start, back, leftshoulder ...)");
         bb.mouse = nameList(b["mouse"], [](const std::string& m) { return m == "left" || m == "right" || m == "middle"; },
                             "mouse button", " (left, right, middle)");
@@ -462,7 +447,7 @@ static float ReadAxis(const std::string& axis, bool raw) {
     if (auto it = s.scripted.find(axis); it != s.scripted.end()) return it->second;
     const AxisBinding* b = s.axisLookups.Find(s.axes, axis);
     if (!b) {
-        WarnUnknown("axis", axis);
+        WarnUnknown(s.warnedAxes, "axis", axis);
         return 0;
     }
     if (b->lever) return *b->smoothed;
@@ -483,7 +468,7 @@ static const State::ButtonState* FindButton(const std::string& button) {
     EnsureBindings();
     State& s = S();
     const State::ButtonState* b = s.buttonLookups.Find(s.buttonStates, button);
-    if (!b) WarnUnknown("button", button);
+    if (!b) WarnUnknown(s.warnedButtons, "button", button);
     return b;
 }
 

@@ -215,7 +215,13 @@ PhysicsWorld::Impl::~Impl() {
 
 void PhysicsWorld::Impl::EnsureWorld() {
     if (world) return;
-    configuration = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's default pools hold 4096 contact manifolds and as many pair algorithms, 4.4 MB written
+    // through when the world is made; a scene here keeps a few dozen touching pairs. A pool that runs
+    // out falls back to the heap, so a larger scene only costs allocations, never contacts.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 512;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    configuration = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
     dispatcher->setDispatcherFlags(0);  // contacts kept within a fixed 2 cm, not a share of each shape's size
     broadphase = std::make_unique<btDbvtBroadphase>();

@@ -78,6 +78,10 @@ TEST(Commands, UsageErrorsNameWhatIsWrongAndExitOne) {
     const Case cases[] = {
         {"simm " + scene, "unknown command 'simm' (expected play, sim, check"},
         {"sim " + scene + " --bogus 3", "--bogus"},
+        // An unknown option is named even when it leaves a required argument missing.
+        {"sim --bogus", "The following argument was not expected: --bogus"},
+        {"check --frobnicate", "The following argument was not expected: --frobnicate"},
+        {"sim", "scene is required"},
         {"sim " + scene + " --seconds nan", "--seconds: must be a number of seconds above 0 and at most 1000000, not 'nan'"},
         {"sim " + scene + " --seconds inf", "not 'inf'"},
         {"sim " + scene + " --seconds 1e20", "not '1e20'"},

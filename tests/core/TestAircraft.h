@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "host/input/Input.h"
 #include "host/math/Vector3.h"
 #include "host/runtime/Log.h"
 #include "host/runtime/Runtime.h"
@@ -55,6 +56,7 @@ std::string CoreScene(const std::string& file);
 class AircraftTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        engine::Input::Reset();  // the real bindings, whatever an earlier test left
         scene = runtime.SetScene(std::make_unique<engine::Scene>("aircraft"));
         a = BuildAircraft(*scene);
     }

@@ -1,12 +1,18 @@
 // Per-step code allocates nothing once a scene has started: a counting allocator watches a window of frames.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <new>
+#include <string>
 
 #include "host/input/Input.h"
 #include "host/input/InputTimeline.h"
+#include "host/runtime/Log.h"
 #include "host/runtime/Runtime.h"
 #include "host/scene/GameObject.h"
 #include "tests/host/AllocationCounter.h"
@@ -46,4 +52,31 @@ TEST(Allocation, ThePoweredDefaultAircraftHoversWithoutAllocating) {
     }
     Input::SetTimeline(nullptr);
     EXPECT_EQ(count, 0);
+}
+
+// A bindings file may lack names an aircraft asks for every step: each is warned about once, and asking
+// again costs nothing.
+TEST(Allocation, NamesTheBindingsLackAreWarnedOnceAndThenCostNothing) {
+    std::string path = ::testing::TempDir() + "sparse-bindings-" + std::to_string(::getpid()) + ".yaml";
+    std::ofstream(path) << "axes:\n  Pitch: {positive: [W]}\n";
+    Input::Reset();
+    ASSERT_TRUE(Input::LoadBindings(path));
+    LogCapture log;
+    const std::string button = "Start Engine Button Of The Aircraft", axis = "Collective Lever Of The Aircraft";
+    auto ask = [&] {
+        Input::GetButtonDown(button);
+        Input::GetAxis(axis);
+    };
+    ask();
+    long count;
+    {
+        enginetest::AllocationWindow window;
+        for (int i = 0; i < 100; ++i) ask();
+        count = window.count();
+    }
+    Input::Reset();
+    std::remove(path.c_str());
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "'Start Engine Button Of The Aircraft' is not bound"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "'Collective Lever Of The Aircraft' is not bound"), 1);
 }

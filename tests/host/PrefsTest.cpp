@@ -10,10 +10,12 @@
 #include <fstream>
 #include <set>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <random>
 #include <thread>
 
 #include "host/prefs/Prefs.h"
+#include "host/runtime/HostState.h"
 #include "host/runtime/Log.h"
 
 using namespace engine;
@@ -26,18 +28,27 @@ std::string ReadText(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// Each test runs on a fresh set of the host's process-wide state, as a new process would: what other
+// tests in this process left in the preferences (a volatile store, another file, a failed write) decides
+// nothing here, and nothing done here outlives the test, not even $VANTOR_PREFS.
 struct PrefsFixture : ::testing::Test {
     std::string dir = ::testing::TempDir() + "vantor-prefs-" + std::to_string(::getpid());
     std::string file = dir + "/prefs.json";
+    HostState isolated;
+    std::optional<std::string> outerPrefsVariable;
     void SetUp() override {
+        isolated.Swap();
+        if (const char* v = std::getenv("VANTOR_PREFS")) outerPrefsVariable = v;
         fs::remove_all(dir);
         fs::create_directories(dir);
         setenv("VANTOR_PREFS", file.c_str(), 1);
         Prefs::Reload();
     }
     void TearDown() override {
-        Prefs::Reload();
         fs::remove_all(dir);
+        if (outerPrefsVariable) setenv("VANTOR_PREFS", outerPrefsVariable->c_str(), 1);
+        else unsetenv("VANTOR_PREFS");
+        isolated.Swap();
     }
 };
 

@@ -11,6 +11,7 @@
 
 #include "host/assets/AssetDatabase.h"
 #include "host/assets/SceneLoader.h"
+#include "host/input/Input.h"
 #include "host/math/AnimationCurve.h"
 
 using namespace engine;
@@ -30,6 +31,7 @@ struct ScratchAssets {
     ~ScratchAssets() {
         unsetenv("VANTOR_ASSETS");
         AssetDatabase::Instance().Clear();
+        Input::Reset();  // bindings read from the scratch folder go with it
         fs::remove_all(dir);
     }
     std::string Write(const std::string& name, const std::string& text) const {

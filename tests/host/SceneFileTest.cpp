@@ -9,6 +9,7 @@
 
 #include "host/assets/AssetDatabase.h"
 #include "host/assets/SceneLoader.h"
+#include "host/input/Input.h"
 #include "host/runtime/Log.h"
 #include "host/runtime/Runtime.h"
 #include "tests/host/TestComponents.h"
@@ -28,10 +29,14 @@ std::string AllProblems(const std::vector<LoadProblem>& problems) {
 
 }  // namespace
 
-// Prefab instances come from the assets folder; the tests keep their own.
+// Prefab instances come from the assets folder; the tests keep their own. Input bindings read from it
+// while it was in place go with it, so later tests read the real ones again.
 struct ScopedAssets {
     explicit ScopedAssets(const std::string& dir) { setenv("VANTOR_ASSETS", dir.c_str(), 1); }
-    ~ScopedAssets() { unsetenv("VANTOR_ASSETS"); }
+    ~ScopedAssets() {
+        unsetenv("VANTOR_ASSETS");
+        Input::Reset();
+    }
 };
 
 TEST(SceneFile, LoadsObjectsFieldsReferencesAndPrefabOverrides) {
@@ -141,7 +146,7 @@ TEST(SceneFile, LoadByNameTakesEffectAtTheEndOfTheFrame) {
         std::ofstream f(dir + "/scenes/" + name + ".yaml");
         f << "objects:\n  - name: " << name << "-object\n";
     }
-    setenv("VANTOR_ASSETS", dir.c_str(), 1);
+    ScopedAssets assets(dir);
     {
         Runtime runtime;
         ASSERT_TRUE(runtime.LoadSceneFile(SceneManager::ScenePath("first")));
@@ -167,5 +172,4 @@ TEST(SceneFile, LoadByNameTakesEffectAtTheEndOfTheFrame) {
         EXPECT_TRUE(missing->failed);
         EXPECT_EQ(runtime.scene()->name, "first");  // a failed load leaves the scene as it was
     }
-    unsetenv("VANTOR_ASSETS");
 }

@@ -3,7 +3,7 @@
 //   ok axis Throttle PageUp +
 //   FAIL button Fire Space (no response)
 // Also presses Escape and H and reports whether the pause menu and the key panel toggled. Runs under a
-// virtual X server (tests/host/platform/WindowKeysTest.cpp starts it); exit status 1 when a key failed.
+// virtual X server (tests/host/platform/WindowScreenshotTest.cpp starts it); exit status 1 when a key failed.
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -73,6 +73,15 @@ bool Key(KeySym sym, bool down) {
     return true;
 }
 
+// Releases a key and pumps until SDL has read the release. Until then the same key must not be pressed
+// again: SDL takes a release followed within a couple of milliseconds by a press of the same key for the
+// server's auto-repeat, drops that release and reports the press as a repeat, which no toggle acts on.
+bool Release(KeySym sym, const std::string& key) {
+    Key(sym, false);
+    SDL_Scancode code = SDL_GetScancodeFromKey(SDL_GetKeyFromName(key.c_str()));
+    return PumpUntil([&] { return !SDL_GetKeyboardState(nullptr)[code]; });
+}
+
 int failures = 0;
 
 void Report(bool ok, const std::string& what) {
@@ -108,9 +117,8 @@ void ProbeOverlayKey(const std::string& key, const std::function<bool()>& state)
     KeySym sym = XKey(key);
     Key(sym, true);
     bool toggled = PumpUntil([&] { return state() != before; });
-    Key(sym, false);
-    Pump();
-    Report(toggled, "window " + key);
+    bool released = Release(sym, key);
+    Report(toggled && released, "window " + key + (toggled ? (released ? "" : " (stuck)") : " (no response)"));
 }
 
 }  // namespace
@@ -151,7 +159,10 @@ int main(int argc, char** argv) {
     XSetInputFocus(display, info.info.x11.window, RevertToParent, CurrentTime);
     XWarpPointer(display, None, info.info.x11.window, 0, 0, 0, 0, 10, 10);
     XSync(display, False);
-    for (int i = 0; i < 5; ++i) Pump();
+    if (!PumpUntil([&] { return SDL_GetKeyboardFocus() == window; })) {
+        std::fprintf(stderr, "the window never took the keyboard focus\n");
+        return 1;
+    }
 
     for (const BindingDescription& b : Input::Bindings()) {
         if (b.axis) {
