@@ -33,15 +33,16 @@ template <class T> T* ComponentCast(Component* c) {
             const std::type_info* type = nullptr;
             bool isT = false;
         };
-        static thread_local Entry cache[8];
+        // Eight sets of two, the newer first; the address is hashed, type_info objects sit close together.
+        static thread_local Entry cache[8][2];
         const std::type_info* type = &typeid(*c);
-        Entry& e = cache[(reinterpret_cast<std::uintptr_t>(type) >> 4) & 7];
-        if (e.type != type) {
-            T* t = dynamic_cast<T*>(c);
-            e = {type, t != nullptr};
-            return t;
-        }
-        return e.isT ? static_cast<T*>(c) : nullptr;
+        Entry* set = cache[(reinterpret_cast<std::uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> 61];
+        if (set[0].type == type) return set[0].isT ? static_cast<T*>(c) : nullptr;
+        if (set[1].type == type) return set[1].isT ? static_cast<T*>(c) : nullptr;
+        T* t = dynamic_cast<T*>(c);
+        set[1] = set[0];
+        set[0] = {type, t != nullptr};
+        return t;
     }
 }
 
