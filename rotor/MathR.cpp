@@ -29,7 +29,20 @@ Complex MathR::ForwardInflow(Complex mu, Complex lambdaH, Complex lambdaC, Compl
     const Complex muSquare = Square(mu);
     Complex lambda = lambda0;
     for (int i = 0; i < maximumIterations; ++i) {
-        const Complex g = lambda - climbTerm - hoverSquare / Complex::Sqrt(muSquare + Square(lambda));
+        const Complex radicand = muSquare + Square(lambda);
+        Complex quotient;
+        if (radicand.imaginary == 0.0f && radicand.real > 0.0f) {
+            // The usual case, a positive real under the root: its root is (c, d) with c = sqrt(re) > 0 and d
+            // the zero imaginary part, and the division by it takes Divide's first branch with r = d / c = d
+            // and c + d * r = c exactly. Written out, it gives the same bits without the tests and two of
+            // the divisions.
+            const float c = std::sqrt(radicand.real), d = radicand.imaginary;
+            quotient = {(hoverSquare.real + hoverSquare.imaginary * d) / c,
+                        (hoverSquare.imaginary - hoverSquare.real * d) / c};
+        } else {
+            quotient = hoverSquare / Complex::Sqrt(radicand);
+        }
+        const Complex g = lambda - climbTerm - quotient;
         if (static_cast<double>(g.real) < 0.0001) return lambda;
         lambda = lambda - g / 2.0f;
     }

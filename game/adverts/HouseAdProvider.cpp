@@ -100,8 +100,13 @@ struct Overlay {
     bool hookAdded = false;
     float heldTimeScale = 1;
     // The run it shows in: a new runtime (a restart, another simulation in the process) starts without it.
-    engine::Runtime* runtime = nullptr;
+    std::uint64_t runtime = 0;
 };
+
+std::uint64_t CurrentRun() {
+    engine::Runtime* runtime = engine::Runtime::Current();
+    return runtime ? runtime->serial() : 0;
+}
 
 Overlay& TheOverlay() {
     static Overlay o;
@@ -147,7 +152,7 @@ void ShowOverlay(const std::string& picture, std::function<void()> onClosed) {
         o.hookAdded = true;
         engine::Runtime::AddSceneLoadedHook([](engine::Scene& scene) {
             Overlay& shown = TheOverlay();
-            if (shown.showing && shown.runtime != engine::Runtime::Current()) {
+            if (shown.showing && shown.runtime != CurrentRun()) {
                 shown = Overlay{};
                 shown.hookAdded = true;
             }
@@ -158,7 +163,7 @@ void ShowOverlay(const std::string& picture, std::function<void()> onClosed) {
         });
     }
     o.showing = true;
-    o.runtime = engine::Runtime::Current();
+    o.runtime = CurrentRun();
     o.picture = picture;
     o.onClosed = std::move(onClosed);
     if (engine::Scene* scene = engine::SceneManager::GetActiveScene()) BuildOverlay(*scene);

@@ -3,7 +3,9 @@
 #include <yaml-cpp/yaml.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <list>
@@ -36,10 +38,36 @@ struct AxisBinding {
     float start = -1;
     float gamepadRate = 0;  // > 0: the gamepad axis moves the lever at this rate per unit deflection
     float lastPad = std::nanf("");  // the gamepad value the lever last followed
+    float* smoothed = nullptr;  // its entry in State::smoothed (map entries stay put until a reset)
 };
 
 struct ButtonBinding {
     std::vector<std::string> keys, gamepad, mouse;
+};
+
+// Map entries found by name, remembered by the address of the caller's name string: components ask for
+// the same few constant names every step. A hit is checked against the entry's own key, so a string that
+// changed, or another at a reused address, is looked up afresh. Entries stay put until their map erases
+// them, when the cache is cleared.
+template <class Value> class NameCache {
+public:
+    template <class Map> Value* Find(Map& map, const std::string& name) {
+        Slot& slot = slots_[(reinterpret_cast<std::uintptr_t>(&name) >> 5) % slots_.size()];
+        if (slot.caller == &name && *slot.key == name) return slot.value;
+        auto it = map.find(name);
+        if (it == map.end()) return nullptr;
+        slot = {&name, &it->first, &it->second};
+        return &it->second;
+    }
+    void Clear() { slots_ = {}; }
+
+private:
+    struct Slot {
+        const std::string* caller = nullptr;
+        const std::string* key = nullptr;
+        Value* value = nullptr;
+    };
+    std::array<Slot, 16> slots_{};
 };
 
 struct State {
@@ -59,8 +87,11 @@ struct State {
     std::set<std::string> pressNow, pressQueued;
     struct ButtonState {
         bool held = false, prev = false;
+        const ButtonBinding* binding = nullptr;  // its entry in `buttons`; null while the name is unbound
     };
     std::map<std::string, ButtonState> buttonStates;
+    NameCache<AxisBinding> axisLookups;
+    NameCache<ButtonState> buttonLookups;
     // Unbound names already warned about. An aircraft asks for its names every step: looking one up must
     // not build a string.
     std::set<std::string> warnedAxes, warnedButtons;
@@ -118,17 +149,16 @@ bool AnyKey(const std::vector<std::string>& keys) {
     return false;
 }
 
-bool ButtonRaw(const std::string& name, double now) {
+bool ButtonRaw(const std::string& name, const ButtonBinding* binding, double now) {
     State& s = S();
     if (s.pressNow.count(name)) return true;
     // A microsecond of slack so a hold of n frames lasts n frames whatever the float sums.
     if (auto it = s.holdUntil.find(name); it != s.holdUntil.end() && now < it->second - 1e-6) return true;
-    auto b = s.buttons.find(name);
-    if (b == s.buttons.end()) return false;
-    if (AnyKey(b->second.keys)) return true;
-    for (const std::string& g : b->second.gamepad)
+    if (!binding) return false;
+    if (AnyKey(binding->keys)) return true;
+    for (const std::string& g : binding->gamepad)
         if (auto it = s.pad.find(g); it != s.pad.end() && it->second) return true;
-    for (const std::string& m : b->second.mouse) {
+    for (const std::string& m : binding->mouse) {
         int i = m == "left" ? 0 : (m == "right" ? 1 : (m == "middle" ? 2 : -1));
         if (i >= 0 && s.mouseButtons[i]) return true;
     }
@@ -174,8 +204,10 @@ bool Input::LoadBindings(const std::string& fullPath, std::vector<std::string>* 
         report(n, msg);
     };
     s.axes.clear();
+    s.axisLookups.Clear();
     s.buttons.clear();
     s.order.clear();
+    for (auto& entry : s.buttonStates) entry.second.binding = nullptr;
     static const std::set<std::string> axisKeys = {"positive", "negative", "gamepadAxis", "mouseAxis", "sensitivity",
                                                    "gravity",  "dead",     "snap",        "invert",    "lever",
                                                    "start",    "gamepadRate"};
@@ -280,8 +312,10 @@ bool Input::LoadBindings(const std::string& fullPath, std::vector<std::string>* 
             for (const char* k : {"start", "gamepadRate"})
                 if (b[k]) fail(b[k], std::string("'") + k + "' applies to levers only (lever: true)");
         }
+        float& smoothed = s.smoothed[name];
+        smoothed = a.lever ? a.start : 0.0f;
+        a.smoothed = &smoothed;
         s.axes[name] = a;
-        s.smoothed[name] = a.lever ? a.start : 0.0f;
         s.order.push_back({name, true});
     }
     for (auto it = buttons.begin(); buttons && buttons.IsMap() && it != buttons.end(); ++it) {
@@ -301,8 +335,9 @@ bool Input::LoadBindings(const std::string& fullPath, std::vector<std::string>* 
         }, "gamepad button", " (a, b, x, y, start, back, leftshoulder ...)");
         bb.mouse = nameList(b["mouse"], [](const std::string& m) { return m == "left" || m == "right" || m == "middle"; },
                             "mouse button", " (left, right, middle)");
-        s.buttons[name] = bb;
-        s.buttonStates[name];
+        ButtonBinding& binding = s.buttons[name];
+        binding = bb;
+        s.buttonStates[name].binding = &binding;
         s.order.push_back({name, false});
     }
     return clean;
@@ -410,19 +445,19 @@ static float ReadAxis(const std::string& axis, bool raw) {
     EnsureBindings();
     State& s = S();
     if (auto it = s.scripted.find(axis); it != s.scripted.end()) return it->second;
-    auto b = s.axes.find(axis);
-    if (b == s.axes.end()) {
+    const AxisBinding* b = s.axisLookups.Find(s.axes, axis);
+    if (!b) {
         WarnUnknown(s.warnedAxes, "axis", axis);
         return 0;
     }
-    if (b->second.lever) return s.smoothed[axis];
-    if (!b->second.mouseAxis.empty()) {
-        const std::string& m = b->second.mouseAxis;
+    if (b->lever) return *b->smoothed;
+    if (!b->mouseAxis.empty()) {
+        const std::string& m = b->mouseAxis;
         float v = m == "x" ? s.mouseMotion.x : (m == "y" ? s.mouseMotion.y : s.wheel);
-        return v * b->second.sensitivity * (b->second.invert ? -1.0f : 1.0f);
+        return v * b->sensitivity * (b->invert ? -1.0f : 1.0f);
     }
-    float keys = raw ? KeyTarget(b->second) : s.smoothed[axis];
-    float pad = PadValue(b->second);
+    float keys = raw ? KeyTarget(*b) : *b->smoothed;
+    float pad = PadValue(*b);
     return std::clamp(std::fabs(pad) > std::fabs(keys) ? pad : keys, -1.0f, 1.0f);
 }
 
@@ -432,12 +467,9 @@ float Input::GetAxis(const std::string& axis) { return ReadAxis(axis, false); }
 static const State::ButtonState* FindButton(const std::string& button) {
     EnsureBindings();
     State& s = S();
-    auto it = s.buttonStates.find(button);
-    if (it == s.buttonStates.end()) {
-        WarnUnknown(s.warnedButtons, "button", button);
-        return nullptr;
-    }
-    return &it->second;
+    const State::ButtonState* b = s.buttonLookups.Find(s.buttonStates, button);
+    if (!b) WarnUnknown(s.warnedButtons, "button", button);
+    return b;
 }
 
 bool Input::GetButton(const std::string& button) {
@@ -543,7 +575,7 @@ void Input::NewFrame(double time, float realSeconds) {
     s.pressQueued.clear();
     for (auto& [name, b] : s.axes) {
         float target = KeyTarget(b);
-        float& v = s.smoothed[name];
+        float& v = *b.smoothed;
         if (b.lever) {
             MoveLever(b, v, target, dt);
             continue;
@@ -559,7 +591,7 @@ void Input::NewFrame(double time, float realSeconds) {
     }
     for (auto& [name, b] : s.buttonStates) {
         b.prev = b.held;
-        b.held = ButtonRaw(name, time);
+        b.held = ButtonRaw(name, b.binding, time);
     }
     if (s.recorder) s.recorder->Sample(time);
 }

@@ -31,11 +31,18 @@ float AnimationCurve::Evaluate(float t) const {
     if (std::isnan(t)) return t;  // no place on the curve; callers' guards see the NaN
     if (t <= keys_.front().time || keys_.size() == 1) return keys_.front().value;
     if (t >= keys_.back().time) return keys_.back().value;
-    // First key whose time is greater than t: the segment is [it-1, it).
-    auto it = std::upper_bound(keys_.begin(), keys_.end(), t,
-                               [](float v, const Keyframe& k) { return v < k.time; });
-    const Keyframe& k0 = *(it - 1);
-    const Keyframe& k1 = *it;
+    // First key whose time is greater than t: the segment is [end-1, end). Keys are strictly increasing,
+    // so a remembered end that brackets t is that key.
+    const size_t n = keys_.size();
+    size_t end = segment_.load(std::memory_order_relaxed);
+    if (!(end > 0 && end < n && keys_[end - 1].time <= t && t < keys_[end].time)) {
+        end = static_cast<size_t>(std::upper_bound(keys_.begin(), keys_.end(), t,
+                                                   [](float v, const Keyframe& k) { return v < k.time; }) -
+                                  keys_.begin());
+        segment_.store(static_cast<std::uint32_t>(end), std::memory_order_relaxed);
+    }
+    const Keyframe& k0 = keys_[end - 1];
+    const Keyframe& k1 = keys_[end];
     float m0 = k0.outTangent, m1 = k1.inTangent;
     if (std::isinf(m0) || std::isinf(m1)) return k0.value;  // stepped segment holds y0
     float d = k1.time - k0.time;

@@ -1,5 +1,6 @@
 #include "host/runtime/Runtime.h"
 
+#include <atomic>
 #include <filesystem>
 #include <vector>
 
@@ -27,6 +28,8 @@ std::vector<std::function<void(Scene&)>>& loadHooks() {
 }  // namespace
 
 Runtime::Runtime() : previous_(current) {
+    static std::atomic<std::uint64_t> lastSerial{0};
+    serial_ = ++lastSerial;
     current = this;
     Time::Reset();
 }

@@ -5,6 +5,7 @@
 //   -> Update -> routines -> LateUpdate -> render -> end-of-frame routines -> deferred destroys
 //   -> preferences flush -> a requested scene load, or the next stage of one running in the background.
 // Fixed steps catch up with game time, at most maximumDeltaTime of it per frame.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,6 +36,9 @@ public:
 
     // The runtime that is running now (one at a time); null outside one.
     static Runtime* Current();
+    // A number no other runtime of this process had: unlike the address, it is never reused, so state
+    // kept for "the run it belongs to" can tell a new runtime from a freed one.
+    std::uint64_t serial() const { return serial_; }
 
     Scene* scene() const { return scene_.get(); }
     // Replaces the active scene at once (the old one is unloaded first).
@@ -80,6 +84,7 @@ private:
     std::vector<std::unique_ptr<BackgroundSceneLoad>> abandoned_;  // their parse still running
     double accumulator_ = 0;
     Runtime* previous_ = nullptr;
+    std::uint64_t serial_;
 };
 
 // Scene loading by name for components and buttons.

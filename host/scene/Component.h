@@ -55,9 +55,6 @@ public:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void FixedUpdate() {}
     virtual void OnDestroy() {}
 
     virtual void OnTriggerEnter(Collider&) {}
@@ -68,6 +65,14 @@ public:
     virtual void OnCollisionExit(const Collision&) {}
 
 private:
+    // The per-step hooks. Override them publicly; the base versions are private because they are not empty:
+    // the first call of one marks the component as not having that hook, and the scene's pass for it skips
+    // the component from then on (most components have one or two of the three).
+    enum Hook : unsigned char { kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4 };
+    virtual void Update() { missingHooks_ |= kUpdateHook; }
+    virtual void LateUpdate() { missingHooks_ |= kLateUpdateHook; }
+    virtual void FixedUpdate() { missingHooks_ |= kFixedUpdateHook; }
+
     friend class GameObject;
     friend class Scene;
     GameObject* gameObject_ = nullptr;
@@ -76,6 +81,7 @@ private:
     bool started_ = false;
     bool destroyed_ = false;     // destroy requested
     bool enabledNotified_ = false;  // OnEnable has been sent and OnDisable not since
+    unsigned char missingHooks_ = 0;  // Hook bits of the per-step hooks found not overridden
 };
 
 }  // namespace engine

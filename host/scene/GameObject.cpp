@@ -133,6 +133,7 @@ std::vector<std::unique_ptr<GameObject>> GameObject::DetachChildren() {
     std::vector<std::unique_ptr<GameObject>> out = std::move(children_);
     children_.clear();
     for (auto& c : out) c->parent_ = nullptr;
+    HierarchyChanged();
     return out;
 }
 

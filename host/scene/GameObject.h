@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "host/reflect/TypeOf.h"
@@ -17,6 +19,32 @@ namespace engine {
 
 class Scene;
 class TypeInfo;
+
+// dynamic_cast<T*>(c) for a component, remembered per dynamic type: whether a type is a T never changes,
+// and component lookups by type are asked every step (a failed dynamic_cast walks the type's bases and
+// compares their names). A small cache per T and thread; a miss asks dynamic_cast.
+template <class T> T* ComponentCast(Component* c) {
+    if constexpr (!std::is_base_of_v<Component, T>) {
+        return dynamic_cast<T*>(c);
+    } else if (!c) {
+        return nullptr;
+    } else {
+        struct Entry {
+            const std::type_info* type = nullptr;
+            bool isT = false;
+        };
+        // Eight sets of two, the newer first; the address is hashed, type_info objects sit close together.
+        static thread_local Entry cache[8][2];
+        const std::type_info* type = &typeid(*c);
+        Entry* set = cache[(reinterpret_cast<std::uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> 61];
+        if (set[0].type == type) return set[0].isT ? static_cast<T*>(c) : nullptr;
+        if (set[1].type == type) return set[1].isT ? static_cast<T*>(c) : nullptr;
+        T* t = dynamic_cast<T*>(c);
+        set[1] = set[0];
+        set[0] = {type, t != nullptr};
+        return t;
+    }
+}
 
 class GameObject : public Object {
 public:
@@ -61,12 +89,12 @@ public:
 
     template <class T> T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = ComponentCast<T>(c.get())) return t;
         return nullptr;
     }
     template <class T> void GetComponents(std::vector<T*>& out) const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
     }
     // Depth first, this object first; inactive objects are skipped unless asked.
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const {

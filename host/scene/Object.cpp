@@ -3,61 +3,51 @@
 #include <vector>
 
 namespace engine {
-namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
-
-struct Table {
-    std::vector<Slot> slots{Slot{}};  // slot 0 stays empty: the null id
+struct ObjectTable {
+    std::vector<Object::Slot> slots{Object::Slot{}};  // slot 0 stays empty: the null id
     std::vector<uint32_t> free;
     int live = 0;
+
+    ObjectId Register(Object* o) {
+        uint32_t index;
+        if (!free.empty()) {
+            index = free.back();
+            free.pop_back();
+        } else {
+            index = static_cast<uint32_t>(slots.size());
+            slots.push_back(Object::Slot{});
+            Object::slots_ = slots.data();
+            Object::slotCount_ = static_cast<uint32_t>(slots.size());
+        }
+        slots[index].object = o;
+        ++live;
+        return ObjectId{index, slots[index].generation};
+    }
+
+    void Unregister(ObjectId id) {
+        Object::Slot& s = slots[id.index];
+        s.object = nullptr;
+        ++s.generation;
+        free.push_back(id.index);
+        --live;
+    }
 };
 
-// Never destroyed: objects held by other statics (cached assets) may outlive any static order.
-Table& table() {
-    static Table* t = new Table;
-    return *t;
-}
+namespace {
 
-ObjectId Register(Object* o) {
-    Table& t = table();
-    uint32_t index;
-    if (!t.free.empty()) {
-        index = t.free.back();
-        t.free.pop_back();
-    } else {
-        index = static_cast<uint32_t>(t.slots.size());
-        t.slots.push_back(Slot{});
-    }
-    t.slots[index].object = o;
-    ++t.live;
-    return ObjectId{index, t.slots[index].generation};
+// Never destroyed: objects held by other statics (cached assets) may outlive any static order.
+ObjectTable& table() {
+    static ObjectTable* t = new ObjectTable;
+    return *t;
 }
 
 }  // namespace
 
-Object::Object() : id_(Register(this)) {}
-Object::Object(const Object&) : id_(Register(this)) {}
+Object::Object() : id_(table().Register(this)) {}
+Object::Object(const Object&) : id_(table().Register(this)) {}
 
-Object::~Object() {
-    Table& t = table();
-    Slot& s = t.slots[id_.index];
-    s.object = nullptr;
-    ++s.generation;
-    t.free.push_back(id_.index);
-    --t.live;
-}
-
-Object* Object::Find(ObjectId id) {
-    if (!id) return nullptr;
-    Table& t = table();
-    if (id.index >= t.slots.size()) return nullptr;
-    const Slot& s = t.slots[id.index];
-    return s.generation == id.generation ? s.object : nullptr;
-}
+Object::~Object() { table().Unregister(id_); }
 
 int Object::LiveCount() { return table().live; }
 

@@ -22,11 +22,23 @@ public:
     virtual ~Object();
 
     ObjectId id() const { return id_; }
-    // Null when the id is null or its object has gone.
-    static Object* Find(ObjectId id);
+    // Null when the id is null or its object has gone. Inline: every handle access comes through here.
+    static Object* Find(ObjectId id) {
+        if (!id || id.index >= slotCount_) return nullptr;
+        const Slot& s = slots_[id.index];
+        return s.generation == id.generation ? s.object : nullptr;
+    }
     static int LiveCount();
 
 private:
+    friend struct ObjectTable;
+    struct Slot {
+        Object* object = nullptr;
+        uint32_t generation = 1;
+    };
+    // The table's storage as it is now (it moves only when the table grows).
+    static inline const Slot* slots_ = nullptr;
+    static inline uint32_t slotCount_ = 0;
     ObjectId id_;
 };
 

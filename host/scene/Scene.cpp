@@ -81,6 +81,7 @@ void Scene::AdoptAll(std::vector<std::unique_ptr<GameObject>> roots) {
         components_.push_back(c);
         pendingStart_.push_back(c);
     }
+    MarkPassesStale();
     std::vector<Handle<Component>> handles(batch.begin(), batch.end());
     for (auto& h : handles)
         if (Component* c = h.get()) Wake(c);
@@ -94,6 +95,7 @@ void Scene::WakeTree(GameObject* go) {
         components_.push_back(c);
         pendingStart_.push_back(c);
     }
+    MarkPassesStale();
     // Awake for the whole tree before anything else, so components can find each other.
     Handle<GameObject> alive(go);
     for (Component* c : batch) {
@@ -104,6 +106,7 @@ void Scene::WakeTree(GameObject* go) {
 
 void Scene::OnComponentAdded(Component* c) {
     components_.push_back(c);
+    MarkPassesStale();
     pendingStart_.push_back(c);
     Wake(c);
 }
@@ -111,7 +114,16 @@ void Scene::OnComponentAdded(Component* c) {
 void Scene::OnComponentRemoved(Component* c) {
     auto it = std::find(components_.begin(), components_.end(), c);
     if (it != components_.end()) *it = nullptr;
+    // A pass may be under way: its list keeps its length, the component's place goes empty.
+    for (Pass* pass : {&fixedUpdatePass_, &updatePass_, &lateUpdatePass_}) {
+        auto member = std::find(pass->members.begin(), pass->members.end(), c);
+        if (member != pass->members.end()) *member = nullptr;
+    }
     compactNeeded_ = true;
+}
+
+void Scene::MarkPassesStale() {
+    fixedUpdatePass_.stale = updatePass_.stale = lateUpdatePass_.stale = true;
 }
 
 void Scene::Wake(Component* c) {
@@ -309,21 +321,31 @@ void Scene::RunStarts() {
     }
 }
 
-void Scene::ForEachLive(void (Component::*hook)()) {
-    size_t n = components_.size();
+void Scene::RunPass(Pass& pass) {
+    if (pass.stale) {
+        pass.members.clear();
+        for (Component* c : components_)
+            if (c && !(c->missingHooks_ & pass.bit)) pass.members.push_back(c);
+        pass.stale = false;
+    }
+    // Components that arrive during the pass wait for the next one.
+    const size_t n = pass.members.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && !c->destroyed_ && c->enabled && c->gameObject_->activeInHierarchy()) (c->*hook)();
+        Component* c = pass.members[i];
+        if (c && c->started_ && !c->destroyed_ && c->enabled && c->gameObject_->activeInHierarchy()) {
+            (c->*pass.hook)();
+            if (c->missingHooks_ & pass.bit) pass.stale = true;
+        }
     }
 }
 
 void Scene::RunFixedUpdate(float dt) {
-    ForEachLive(&Component::FixedUpdate);
+    RunPass(fixedUpdatePass_);
     for (auto& s : systems_) s->FixedStep(dt);
 }
 
-void Scene::RunUpdate() { ForEachLive(&Component::Update); }
-void Scene::RunLateUpdate() { ForEachLive(&Component::LateUpdate); }
+void Scene::RunUpdate() { RunPass(updatePass_); }
+void Scene::RunLateUpdate() { RunPass(lateUpdatePass_); }
 
 GameObject* Scene::Find(std::string_view path) const {
     size_t slash = path.find('/');

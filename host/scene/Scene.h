@@ -93,7 +93,16 @@ private:
     void SendEnableStateTree(GameObject* go);
     void SendEnableState(Component* c);
     void Free(GameObject* go);
-    void ForEachLive(void (Component::*hook)());
+    // The components a per-step pass calls, in order of arrival: every component but those found without
+    // the pass's hook. Rebuilt at the start of a pass after a component arrives or is found without it.
+    struct Pass {
+        void (Component::*hook)();
+        unsigned char bit;
+        std::vector<Component*> members;
+        bool stale = true;
+    };
+    void RunPass(Pass& pass);
+    void MarkPassesStale();
     std::unique_ptr<GameObject> CloneDetached(const GameObject& original);
     void DestroyNow(GameObject* go);
     void DestroyNow(Component* c);
@@ -104,6 +113,9 @@ private:
     std::vector<Component*> pendingStart_;
     std::vector<Object*> pendingDestroy_;
     std::vector<std::unique_ptr<SceneSystem>> systems_;
+    Pass fixedUpdatePass_{&Component::FixedUpdate, Component::kFixedUpdateHook, {}};
+    Pass updatePass_{&Component::Update, Component::kUpdateHook, {}};
+    Pass lateUpdatePass_{&Component::LateUpdate, Component::kLateUpdateHook, {}};
     bool compactNeeded_ = false;
 };
 

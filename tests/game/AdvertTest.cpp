@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <new>
 
 #include "game/adverts/HouseAdProvider.h"
 #include "game/adverts/ReklamInterstitial.h"
@@ -194,14 +195,25 @@ TEST_F(AdvertFixture, AMissingPictureFailsTheLoadAndTheShowKeepsWaiting) {
 }
 
 TEST_F(AdvertFixture, ANewRunStartsWithoutTheAdvertOfTheLastOne) {
-    ReklamInterstitial* ads = AddInterstitial();
-    Frames(1);
-    ads->calistir();
-    ASSERT_TRUE(HouseAdProvider::interstitialShowing());
-    runtime.reset();
-    runtime = std::make_unique<Runtime>();
-    NewScene("menu");
-    EXPECT_FALSE(HouseAdProvider::interstitialShowing());
-    EXPECT_EQ(Time::timeScale, 1.0f);
-    EXPECT_EQ(Count("House Interstitial"), 0);
+    // The new runtime elsewhere in memory, and in the very memory the old one had (an allocator may
+    // well hand the same block back): both are new runs.
+    for (bool sameAddress : {false, true}) {
+        SCOPED_TRACE(sameAddress ? "same address" : "new allocation");
+        ReklamInterstitial* ads = AddInterstitial();
+        Frames(1);
+        ads->calistir();
+        ASSERT_TRUE(HouseAdProvider::interstitialShowing());
+        if (sameAddress) {
+            Runtime* block = runtime.release();
+            block->~Runtime();
+            runtime.reset(new (block) Runtime());
+        } else {
+            runtime.reset();
+            runtime = std::make_unique<Runtime>();
+        }
+        NewScene("menu");
+        EXPECT_FALSE(HouseAdProvider::interstitialShowing());
+        EXPECT_EQ(Time::timeScale, 1.0f);
+        EXPECT_EQ(Count("House Interstitial"), 0);
+    }
 }

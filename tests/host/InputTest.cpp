@@ -77,6 +77,52 @@ TEST_F(InputFixture, KeyboardAxesRampAndButtonsReportPressedOnce) {
     EXPECT_TRUE(Input::GetButtonUp("Start Engine"));
 }
 
+// Loading other bindings replaces the old ones at once: buttons and axes read their new keys, and a button
+// the new file leaves out is no longer held by its old key.
+TEST_F(InputFixture, ReloadedBindingsReplaceTheOldKeys) {
+    Runtime runtime;
+    runtime.SetScene(std::make_unique<Scene>("input"));
+    ASSERT_TRUE(Input::LoadBindings(WriteTimeline("axes:\n  Roll: {positive: [d], negative: [a]}\n"
+                                                  "buttons:\n  Fire: {keys: [space]}\n  Lock: {keys: [l]}\n")));
+    Input::FeedKey("space", true);
+    Input::FeedKey("l", true);
+    Input::FeedKey("d", true);
+    runtime.Frame(0.1f);
+    EXPECT_TRUE(Input::GetButton("Fire"));
+    EXPECT_TRUE(Input::GetButton("Lock"));
+    EXPECT_GT(Input::GetAxis("Roll"), 0.0f);
+
+    ASSERT_TRUE(Input::LoadBindings(WriteTimeline("axes:\n  Roll: {positive: [a], negative: [d]}\n"
+                                                  "buttons:\n  Fire: {keys: [g]}\n")));
+    runtime.Frame(1.0f);
+    EXPECT_FALSE(Input::GetButton("Fire"));
+    EXPECT_FALSE(Input::GetButton("Lock"));
+    EXPECT_EQ(Input::GetAxis("Roll"), -1.0f);
+    Input::FeedKey("g", true);
+    runtime.Frame(0.02f);
+    EXPECT_TRUE(Input::GetButtonDown("Fire"));
+}
+
+// One name string asked for different buttons and axes in turn (its text changes, its address does not)
+// reads each of them, never the one it named before.
+TEST_F(InputFixture, ANameStringReusedForAnotherBindingReadsTheNewOne) {
+    Runtime runtime;
+    runtime.SetScene(std::make_unique<Scene>("input"));
+    Input::FeedKey("f1", true);
+    Input::FeedKey("d", true);
+    runtime.Frame(0.5f);
+    std::string name = "Start Engine";
+    EXPECT_TRUE(Input::GetButton(name));
+    name = "Stop Engine";
+    EXPECT_FALSE(Input::GetButton(name));
+    name = "Roll";
+    EXPECT_GT(Input::GetAxis(name), 0.0f);
+    name = "Pitch";
+    EXPECT_EQ(Input::GetAxis(name), 0.0f);
+    name = "Start Engine";
+    EXPECT_TRUE(Input::GetButton(name));
+}
+
 TEST_F(InputFixture, TimelineSetsAxesWithRampsPressesButtonsAndMovesSticks) {
     std::string path = WriteTimeline(
         "events:\n"

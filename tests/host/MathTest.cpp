@@ -119,6 +119,23 @@ TEST(MathCurve, EmptySingleUnsortedAndDesignerTangents) {
     EXPECT_FLOAT_EQ(env.Evaluate(1), 0.5f);
 }
 
+// A curve read repeatedly (it remembers where the last read fell) gives exactly what a fresh copy gives,
+// at key times, inside segments, back and forth, and after a key lands before the remembered segment.
+TEST(MathCurve, RepeatedReadsInAnyOrderMatchAFreshCurve) {
+    AnimationCurve c;
+    for (int i = 0; i < 12; ++i) c.AddKey(static_cast<float>(i), static_cast<float>(i * i % 7));
+    const float times[] = {5.5f, 5.0f, 5.9f, 6.0f, 4.99f, 1.2f, 10.7f, 10.0f, 0.5f, 6.25f, 6.25f, 3.0f};
+    auto check = [&] {
+        for (float t : times) {
+            const AnimationCurve fresh = c;
+            EXPECT_EQ(c.Evaluate(t), fresh.Evaluate(t)) << "t = " << t;
+        }
+    };
+    check();
+    c.AddKey(2.5f, 9);  // moves every later key up by one place
+    check();
+}
+
 TEST(MathScalar, RoundingInterpolationAndAngles) {
     EXPECT_EQ(Mathf::Round(2.5f), 2);
     EXPECT_EQ(Mathf::Round(3.5f), 4);

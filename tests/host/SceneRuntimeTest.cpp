@@ -52,6 +52,28 @@ Routine Outer(std::vector<std::string>& out) {
     out.push_back("outer-done");
 }
 
+// Journals its frame hooks; the fixed step is left to the base.
+class Ticker : public Component {
+public:
+    std::string label;
+    void Update() override { Journal().push_back("u:" + label); }
+    void LateUpdate() override { Journal().push_back("l:" + label); }
+};
+
+// Journals its fixed steps and nothing else.
+class FixedTicker : public Component {
+public:
+    std::string label;
+    void FixedUpdate() override { Journal().push_back("f:" + label); }
+};
+
+// A component whose Component part does not start its object: lookups must adjust the pointer.
+struct Tagged {
+    virtual ~Tagged() = default;
+    int tag = 7;
+};
+class TaggedTicker : public Tagged, public Ticker {};
+
 }  // namespace
 
 TEST_F(RuntimeFixture, AwakeBeforeAnyStartStartBeforeFirstUpdate) {
@@ -217,4 +239,55 @@ TEST_F(RuntimeFixture, HandlesOfDestroyedObjectsNeverResolveToANewOne) {
     Probe* q = MakeProbe("second");  // may reuse the freed slot
     EXPECT_FALSE(stale);
     EXPECT_NE(stale.get(), q);
+}
+
+// Each pass leaves out the components without its hook once it has met them; components that arrive later,
+// also after a removal freed a place, still hear every hook they have, in order of arrival.
+TEST_F(RuntimeFixture, StepHooksReachLateArrivalsInOrderOfArrival) {
+    GameObject* first = scene->CreateGameObject("first");
+    first->AddComponent<Ticker>()->label = "a";
+    runtime.Frame(0.02f);
+    runtime.Frame(0.02f);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"u:a", "l:a", "u:a", "l:a"}));
+
+    first->AddComponent<FixedTicker>()->label = "b";
+    Ticker* c = scene->CreateGameObject("second")->AddComponent<Ticker>();
+    c->label = "c";
+    Journal().clear();
+    runtime.Frame(0.02f);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"f:b", "u:a", "u:c", "l:a", "l:c"}));
+
+    c->gameObject()->RemoveComponent(c);
+    runtime.Frame(0.02f);
+    Journal().clear();
+    first->AddComponent<Ticker>()->label = "d";
+    runtime.Frame(0.02f);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"f:b", "u:a", "u:d", "l:a", "l:d"}));
+}
+
+// Lookups by type give what dynamic_cast gives, for exact types, bases and a second base, asked again
+// once the answers are remembered.
+TEST_F(RuntimeFixture, ComponentLookupsByTypeAgreeWithDynamicCast) {
+    std::vector<Component*> parts;
+    std::vector<GameObject*> objects;
+    auto add = [&](Component* c) {
+        parts.push_back(c);
+        objects.push_back(c->gameObject());
+    };
+    add(scene->CreateGameObject("ticker")->AddComponent<Ticker>());
+    add(scene->CreateGameObject("fixed")->AddComponent<FixedTicker>());
+    add(scene->CreateGameObject("tagged")->AddComponent<TaggedTicker>());
+    add(scene->CreateGameObject("probe")->AddComponent<Probe>());
+    for (int round = 0; round < 2; ++round) {
+        for (size_t i = 0; i < parts.size(); ++i) {
+            SCOPED_TRACE(objects[i]->name);
+            EXPECT_EQ(objects[i]->GetComponent<Ticker>(), dynamic_cast<Ticker*>(parts[i]));
+            EXPECT_EQ(objects[i]->GetComponent<FixedTicker>(), dynamic_cast<FixedTicker*>(parts[i]));
+            EXPECT_EQ(objects[i]->GetComponent<TaggedTicker>(), dynamic_cast<TaggedTicker*>(parts[i]));
+            EXPECT_EQ(objects[i]->GetComponent<Tagged>(), dynamic_cast<Tagged*>(parts[i]));
+            EXPECT_EQ(objects[i]->GetComponent<Component>(), &objects[i]->transform());
+            EXPECT_EQ(objects[i]->GetComponent<Transform>(), &objects[i]->transform());
+        }
+    }
+    EXPECT_EQ(objects[2]->GetComponent<Tagged>()->tag, 7);
 }

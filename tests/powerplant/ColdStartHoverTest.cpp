@@ -212,8 +212,11 @@ TEST_F(ColdStartHover, ExhaustTemperatureIsAmbientColdAndHotOnlyWhileLit) {
             const double t = f.time(i), egt = f.at(i, te);
             ASSERT_GE(egt, ambient - 0.5) << te << " at " << t;
             ASSERT_LE(egt, burner + 0.01) << te << " at " << t;
-            if (State(f, i, e) == 0) ASSERT_NEAR(egt, ambient, 0.5) << te << " unlit at " << t;
-            else if (EngineRpm(f, i, e) > 0) ASSERT_GT(egt, 300) << te << " lit at " << t;
+            if (State(f, i, e) == 0) {
+                ASSERT_NEAR(egt, ambient, 0.5) << te << " unlit at " << t;
+            } else if (EngineRpm(f, i, e) > 0) {
+                ASSERT_GT(egt, 300) << te << " lit at " << t;
+            }
         }
     }
 }

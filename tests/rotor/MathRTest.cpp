@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <utility>
 
 using Taberin::Rotary::Complex;
 using Taberin::Rotary::MathR;
@@ -40,6 +42,62 @@ TEST(ForwardInflow, ForwardFlightConvergesToTheMomentumSolution) {
     const float residual = l - 0.0025f / std::sqrt(0.01f + l * l);
     EXPECT_GE(residual, 0.0f);
     EXPECT_LT(residual, 1e-4f);
+}
+
+namespace {
+
+// The solver written with nothing but the complex operations, for a bit-for-bit comparison.
+Complex PlainInflow(Complex mu, Complex lambdaH, Complex lambdaC, Complex lambda0) {
+    const Complex climbRatio = lambdaC / (mu + 0.00001f);
+    const Complex climbTerm = mu * Complex::Tan(Complex::Atan(climbRatio));
+    Complex lambda = lambda0;
+    for (int i = 0; i < MathR::maximumIterations; ++i) {
+        const Complex g = lambda - climbTerm - (lambdaH * lambdaH) / Complex::Sqrt(mu * mu + lambda * lambda);
+        if (static_cast<double>(g.real) < 0.0001) return lambda;
+        lambda = lambda - g / 2.0f;
+    }
+    return lambda;
+}
+
+}  // namespace
+
+// Every case, the usual real ones and those with signed zeros, complex parts, overflow and a zero root,
+// gives exactly the bits of the plain complex iteration, the sign of each zero included.
+TEST(ForwardInflow, SameBitsAsThePlainComplexIteration) {
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        Complex mu, lambdaH, lambdaC, lambda0;
+    };
+    const Case cases[] = {
+        {0.0f, 0.05f, 0.0f, 1.0f},
+        {0.1f, 0.05f, 0.0f, 1.0f},
+        {-0.2f, 0.07f, 0.0f, 1.0f},
+        {Complex(0.1f, -0.0f), Complex(0.05f, -0.0f), 0.0f, 1.0f},
+        {Complex(0.1f, -0.0f), Complex(0.05f, -0.0f), 0.0f, Complex(1.0f, -0.0f)},
+        {Complex(0.0f, -0.0f), Complex(-0.05f, -0.0f), 0.0f, Complex(1.0f, -0.0f)},
+        {Complex(-0.0f, -0.0f), Complex(0.06f, 0.0f), Complex(-0.0f, 0.0f), Complex(1.0f, -0.0f)},
+        {0.3f, Complex(0.02f, 0.03f), 0.0f, 1.0f},
+        {0.05f, 0.04f, 0.02f, 1.0f},
+        {0.0f, 0.0f, 0.0f, 0.0f},
+        {0.0f, 3e19f, 0.0f, 1.0f},
+        {2e19f, 0.05f, 0.0f, 1.0f},
+        {0.0f, inf, 0.0f, 1.0f},
+        {0.0f, 0.05f, 0.0f, Complex(1.0f, 0.5f)},
+    };
+    for (const Case& c : cases) {
+        const Complex got = MathR::ForwardInflow(c.mu, c.lambdaH, c.lambdaC, c.lambda0);
+        const Complex want = PlainInflow(c.mu, c.lambdaH, c.lambdaC, c.lambda0);
+        SCOPED_TRACE(testing::Message() << "mu " << c.mu.real << "," << c.mu.imaginary << " lambdaH "
+                                        << c.lambdaH.real << "," << c.lambdaH.imaginary);
+        for (auto [a, b] : {std::pair{got.real, want.real}, std::pair{got.imaginary, want.imaginary}}) {
+            if (std::isnan(b)) {
+                EXPECT_TRUE(std::isnan(a));
+            } else {
+                EXPECT_EQ(a, b);
+                EXPECT_EQ(std::signbit(a), std::signbit(b));
+            }
+        }
+    }
 }
 
 TEST(CorrectionCurves, GroundEffectHoldsItsEndValuesAndIsHermite) {
