@@ -182,13 +182,13 @@ TEST_F(ControllerTest, HandsOverInOrder) {
 TEST(ControllerStartUp, TransmissionSlotsFollowRotorOrderAndRoles) {
     using RT = VantorRotor::RotorType;
     using RC = VantorRotor::RotorConfiguration;
-    struct RotorSpec {
+    struct RotorLayout {
         RT type;
         RC configuration;
     };
     struct Case {
         const char* name;
-        std::vector<RotorSpec> rotors;
+        std::vector<RotorLayout> rotors;
         VantorTransmission::HelicopterType helicopterType;
         int primary, secondary, appendage;  // rotor indices, -1 for empty
         std::vector<bool> assigned;

@@ -15,7 +15,7 @@ using namespace engine;
 
 namespace {
 
-struct WavSpec {
+struct WavLayout {
     uint16_t format = 1;  // 1 PCM, 3 float, 0xfffe extensible, 2 MS ADPCM
     uint16_t channels = 1;
     uint16_t bits = 16;
@@ -37,7 +37,7 @@ void Tag(std::vector<uint8_t>& b, const char* t) {
     for (int i = 0; i < 4; ++i) b.push_back(uint8_t(t[i]));
 }
 
-std::string WriteWav(const std::string& name, const WavSpec& s) {
+std::string WriteWav(const std::string& name, const WavLayout& s) {
     std::vector<uint8_t> body;
     Tag(body, "WAVE");
     if (s.chunkBeforeFormat) {
@@ -91,9 +91,9 @@ std::vector<uint8_t> Floats(std::initializer_list<float> values) {
 }  // namespace
 
 TEST(AudioClipWav, EveryCommonEncodingReadsAsSigned16BitSamples) {
-    auto reads = [](const char* name, const WavSpec& spec, const std::vector<int16_t>& samples, int channels) {
+    auto reads = [](const char* name, const WavLayout& layout, const std::vector<int16_t>& samples, int channels) {
         std::string error;
-        const std::string path = WriteWav(name, spec);
+        const std::string path = WriteWav(name, layout);
         auto clip = AudioClip::LoadFile(path, error);
         std::filesystem::remove(path);
         ASSERT_TRUE(clip) << name << ": " << error;
@@ -116,9 +116,9 @@ TEST(AudioClipWav, EveryCommonEncodingReadsAsSigned16BitSamples) {
 }
 
 TEST(AudioClipWav, UnreadableFilesNameThemselvesAndWhy) {
-    auto fails = [](const char* name, const WavSpec& spec, const char* why) {
+    auto fails = [](const char* name, const WavLayout& layout, const char* why) {
         std::string error;
-        const std::string path = WriteWav(name, spec);
+        const std::string path = WriteWav(name, layout);
         EXPECT_FALSE(AudioClip::LoadFile(path, error)) << name;
         std::filesystem::remove(path);
         EXPECT_NE(error.find(path), std::string::npos) << name << ": " << error;
