@@ -1,6 +1,9 @@
 #include "host/assets/SceneLoader.h"
 
 #include <yaml-cpp/yaml.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cstdint>
@@ -393,11 +396,20 @@ PrefabLoadResult SceneLoader::LoadPrefab(const std::string& fullPath) {
 }
 
 SceneLoadResult SceneLoader::LoadScene(const std::string& fullPath) {
-    StagedLoad load(fullPath);
-    load.Read();
-    while (!load.Build(SIZE_MAX)) {
+    SceneLoadResult result;
+    {
+        StagedLoad load(fullPath);
+        load.Read();
+        while (!load.Build(SIZE_MAX)) {
+        }
+        result = load.Finish();
     }
-    return load.Finish();
+#ifdef __GLIBC__
+    // The files' node trees are freed by now: their pages go back to the system before the scene's objects
+    // wake and allocate, instead of staying in the process for the rest of the run.
+    malloc_trim(0);
+#endif
+    return result;
 }
 
 struct SceneLoader::StagedLoad::State {
