@@ -19,6 +19,15 @@ engine::Vector3 Axis(DirectionEnum direction, AxisEnum axis) {
 // One step of the gauges' needle smoothing: lerp(current, target, 5 x step time), the factor clamped.
 float Smooth(float current, float target, float stepTime);
 
+// A value as FormatLine shows it: a whole number of its last shown decimal. Two values with equal units
+// print the same digits whenever `exact` (it is false only past 9 decimals or 15 digits, where the line
+// falls back to printf).
+struct ShownNumber {
+    double units;
+    bool exact;
+};
+ShownNumber Shown(float value, int decimals);
+
 // Writes label + value with `decimals` decimals (the invariant "0.0", "0.00", "0.000" formats) + suffix
 // into `out`, reusing its storage. A value that rounds to zero is written without a minus sign.
 void FormatLine(std::string& out, const char* label, float value, int decimals, const char* suffix);

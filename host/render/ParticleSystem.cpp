@@ -45,7 +45,13 @@ float ParticleSystem::NextRandom() {
 void ParticleSystem::Awake() {
     seed_ ^= static_cast<uint32_t>(id().index) * 2654435761u + 1u;
     if (seed_ == 0) seed_ = 1;
-    particles_.reserve(static_cast<size_t>(std::max(0, maxParticles)));
+    Reserve(static_cast<size_t>(std::max(0, maxParticles)));
+    pending_.reserve(kPendingSteps);
+}
+
+void ParticleSystem::Reserve(size_t count) {
+    particles_.reserve(count);
+    firstStep_.reserve(count);
 }
 
 void ParticleSystem::OnEnable() {
@@ -54,7 +60,7 @@ void ParticleSystem::OnEnable() {
 
 void ParticleSystem::Play() {
     if (particles_.capacity() < static_cast<size_t>(std::max(0, maxParticles)))
-        particles_.reserve(static_cast<size_t>(maxParticles));
+        Reserve(static_cast<size_t>(maxParticles));
     if (!playing_) {
         playTime_ = 0;
         carry_ = 0;
@@ -67,12 +73,15 @@ void ParticleSystem::Stop() {
     carry_ = 0;
 }
 
-void ParticleSystem::Clear() { particles_.clear(); }
+void ParticleSystem::Clear() {
+    particles_.clear();
+    firstStep_.clear();
+}
 
 bool ParticleSystem::isEmitting() const { return playing_ && emissionEnabled && (looping || playTime_ < duration); }
 
 void ParticleSystem::Emit(int count) {
-    if (!gameObject()) return;
+    if (!gameObject() || count <= 0) return;
     Vector3 origin = transform()->position();
     Quaternion rotation = transform()->rotation();
     float cone = std::clamp(shapeAngle, 0.0f, 180.0f) * 3.14159265f / 180.0f;
@@ -89,6 +98,7 @@ void ParticleSystem::Emit(int count) {
         p.age = 0;
         p.lifetime = std::max(0.001f, startLifetime);
         particles_.push_back(p);
+        firstStep_.push_back(steps_);
     }
 }
 
@@ -101,18 +111,61 @@ Color ParticleSystem::ColorOf(const Particle& p) const {
     return Color::Lerp(startColor, endColor, p.age / p.lifetime);
 }
 
+void ParticleSystem::CatchUp() const {
+    if (pending_.empty()) return;
+    for (size_t i = 0; i < particles_.size(); ++i) {
+        Particle& p = particles_[i];
+        for (size_t s = static_cast<size_t>(std::max(firstStep_[i], caughtUp_) - caughtUp_); s < pending_.size(); ++s) {
+            const Step& step = pending_[s];
+            p.velocity = (p.velocity + step.pull) * step.damping;
+            p.position = p.position + p.velocity * step.dt;
+        }
+    }
+    caughtUp_ += pending_.size();
+    pending_.clear();
+}
+
+void ParticleSystem::RemoveDead(size_t dead) {
+    // Particles of one lifetime die in the order they were born: then the dead are the oldest, in front.
+    const auto alive = [](const Particle& p) { return p.age < p.lifetime; };
+    const auto front = static_cast<std::ptrdiff_t>(dead);
+    if (std::none_of(particles_.begin(), particles_.begin() + front, alive) &&
+        std::all_of(particles_.begin() + front, particles_.end(), alive)) {
+        particles_.erase(particles_.begin(), particles_.begin() + front);
+        firstStep_.erase(firstStep_.begin(), firstStep_.begin() + front);
+        return;
+    }
+    size_t kept = 0;
+    for (size_t i = 0; i < particles_.size(); ++i) {
+        if (!alive(particles_[i])) continue;
+        particles_[kept] = particles_[i];
+        firstStep_[kept] = firstStep_[i];
+        ++kept;
+    }
+    particles_.resize(kept);
+    firstStep_.resize(kept);
+}
+
 void ParticleSystem::Simulate(float dt) {
     if (!(dt > 0)) return;
     Vector3 gravity = gameObject() && gameObject()->scene() ? gameObject()->scene()->gravity : Vector3{0, -9.81f, 0};
     float damping = 1.0f / (1.0f + std::max(0.0f, drag) * dt);
+    // Record the motion; the room for it was made when the system woke, and a full record is applied first.
+    if (pending_.size() == pending_.capacity()) CatchUp();
+    pending_.push_back({dt, damping, gravity * (gravityModifier * dt)});
+    ++steps_;
+    // Ages and deaths now: they decide how many particles may be born, and so the random draws.
+    size_t dead = 0;
     for (Particle& p : particles_) {
         p.age += dt;
-        p.velocity = (p.velocity + gravity * (gravityModifier * dt)) * damping;
-        p.position = p.position + p.velocity * dt;
+        dead += p.age >= p.lifetime;
     }
-    particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
-                                    [](const Particle& p) { return p.age >= p.lifetime; }),
-                     particles_.end());
+    if (dead > 0) RemoveDead(dead);
+    if (pending_.size() > 0 && particles_.empty()) {
+        // Nothing left to move: forget the record.
+        caughtUp_ = steps_;
+        pending_.clear();
+    }
     if (!playing_) return;
     if (isEmitting()) {
         float rate = std::isfinite(emissionRate) ? std::max(0.0f, emissionRate) : 0.0f;

@@ -13,6 +13,10 @@
 //     Stop() ends emission and lets living particles fade; Clear() removes them.
 //   - At most `maxParticles` live at once; births beyond that are dropped. The pool is sized when the
 //     system wakes and when Play() finds it too small, never inside the frame step.
+//   - Ages, deaths and births are kept every frame; the motion of living particles is brought up to date
+//     when their positions are read (particles()), by the same steps in the same order, so the particles
+//     read exactly as if they had moved every frame. A run that never draws them (headless) mostly skips
+//     moving particles that die unseen.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -58,7 +62,10 @@ public:
     bool isPlaying() const { return playing_; }
     bool isEmitting() const;
     int particleCount() const { return static_cast<int>(particles_.size()); }
-    const std::vector<Particle>& particles() const { return particles_; }
+    const std::vector<Particle>& particles() const {
+        CatchUp();
+        return particles_;
+    }
     // Size and colour of a particle at its age.
     float SizeOf(const Particle& p) const;
     Color ColorOf(const Particle& p) const;
@@ -71,8 +78,23 @@ public:
     static void Reflect(TypeBuilder<ParticleSystem>& t);
 
 private:
+    // One frame's motion, as every living particle takes it.
+    struct Step {
+        float dt, damping;
+        Vector3 pull;  // gravity x gravityModifier x dt
+    };
+    static constexpr size_t kPendingSteps = 256;
+
     float NextRandom();
-    std::vector<Particle> particles_;
+    void Reserve(size_t count);
+    void RemoveDead(size_t dead);
+    // Moves every living particle through the steps recorded since the last catch-up.
+    void CatchUp() const;
+    mutable std::vector<Particle> particles_;
+    std::vector<uint64_t> firstStep_;  // per particle: the first step that moves it
+    mutable std::vector<Step> pending_;  // steps from caughtUp_ on, not yet applied
+    mutable uint64_t caughtUp_ = 0;
+    uint64_t steps_ = 0;  // steps recorded so far
     bool playing_ = false;
     float playTime_ = 0;
     float carry_ = 0;
