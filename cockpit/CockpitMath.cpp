@@ -13,17 +13,6 @@ float Smooth(float current, float target, float stepTime) {
     return engine::Mathf::Lerp(current, target, 5 * stepTime);
 }
 
-ShownNumber Shown(float value, int decimals) {
-    if (!std::isfinite(value)) value = 0;
-    // Halves round away from zero, as the fixed formats do ("0.0" shows 3.25 as 3.3). The powers a panel
-    // uses come from a table: std::pow is exact for them too, but costs more than the rest of the line.
-    static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-    const bool tabled = decimals >= 0 && decimals <= 9;
-    const double scale = tabled ? kPowers[decimals] : std::pow(10.0, decimals);
-    const double units = std::round(static_cast<double>(value) * scale);  // in the last shown decimal
-    return {units, tabled && std::fabs(units) < 1e15};
-}
-
 void FormatLine(std::string& out, const char* label, float value, int decimals, const char* suffix) {
     char number[48];
     const ShownNumber shown = Shown(value, decimals);

@@ -125,19 +125,17 @@ void ParticleSystem::CatchUp() const {
     pending_.clear();
 }
 
-void ParticleSystem::RemoveDead(size_t dead) {
-    // Particles of one lifetime die in the order they were born: then the dead are the oldest, in front.
-    const auto alive = [](const Particle& p) { return p.age < p.lifetime; };
+void ParticleSystem::RemoveDead(size_t dead, size_t lastDead) {
     const auto front = static_cast<std::ptrdiff_t>(dead);
-    if (std::none_of(particles_.begin(), particles_.begin() + front, alive) &&
-        std::all_of(particles_.begin() + front, particles_.end(), alive)) {
+    if (lastDead + 1 == dead) {
+        // Particles of one lifetime die in the order they were born: the dead are the oldest, in front.
         particles_.erase(particles_.begin(), particles_.begin() + front);
         firstStep_.erase(firstStep_.begin(), firstStep_.begin() + front);
         return;
     }
     size_t kept = 0;
     for (size_t i = 0; i < particles_.size(); ++i) {
-        if (!alive(particles_[i])) continue;
+        if (particles_[i].age >= particles_[i].lifetime) continue;
         particles_[kept] = particles_[i];
         firstStep_[kept] = firstStep_[i];
         ++kept;
@@ -155,12 +153,13 @@ void ParticleSystem::Simulate(float dt) {
     pending_.push_back({dt, damping, gravity * (gravityModifier * dt)});
     ++steps_;
     // Ages and deaths now: they decide how many particles may be born, and so the random draws.
-    size_t dead = 0;
-    for (Particle& p : particles_) {
+    size_t dead = 0, lastDead = 0;
+    for (size_t i = 0; i < particles_.size(); ++i) {
+        Particle& p = particles_[i];
         p.age += dt;
-        dead += p.age >= p.lifetime;
+        if (p.age >= p.lifetime) ++dead, lastDead = i;
     }
-    if (dead > 0) RemoveDead(dead);
+    if (dead > 0) RemoveDead(dead, lastDead);
     if (pending_.size() > 0 && particles_.empty()) {
         // Nothing left to move: forget the record.
         caughtUp_ = steps_;

@@ -87,7 +87,8 @@ private:
 
     float NextRandom();
     void Reserve(size_t count);
-    void RemoveDead(size_t dead);
+    // Removes the `dead` particles whose age reached their lifetime, the last of them at `lastDead`.
+    void RemoveDead(size_t dead, size_t lastDead);
     // Moves every living particle through the steps recorded since the last catch-up.
     void CatchUp() const;
     mutable std::vector<Particle> particles_;
