@@ -61,7 +61,7 @@ public:
     void Emit(int count);
     bool isPlaying() const { return playing_; }
     bool isEmitting() const;
-    int particleCount() const { return static_cast<int>(particles_.size()); }
+    int particleCount() const { return static_cast<int>(live()); }
     const std::vector<Particle>& particles() const {
         CatchUp();
         return particles_;
@@ -87,12 +87,20 @@ private:
 
     float NextRandom();
     void Reserve(size_t count);
-    // Removes the `dead` particles whose age reached their lifetime, the last of them at `lastDead`.
-    void RemoveDead(size_t dead, size_t lastDead);
+    // Removes the `dead` particles whose age reached their lifetime.
+    void RemoveDead(size_t dead);
     // Moves every living particle through the steps recorded since the last catch-up.
     void CatchUp() const;
+    // Drops the dead particles still counted off at the front.
+    void Compact() const;
+    size_t live() const { return particles_.size() - front_; }
     mutable std::vector<Particle> particles_;
-    std::vector<uint64_t> firstStep_;  // per particle: the first step that moves it
+    // Per particle, in the order of particles_: its age and lifetime, kept every step side by side (they
+    // decide deaths, and so births), the age copied into particles_ when they are read; and the first
+    // step that moves it.
+    mutable std::vector<float> ages_, lifetimes_;
+    mutable std::vector<uint64_t> firstStep_;
+    mutable size_t front_ = 0;  // the dead at the front of the arrays, not yet dropped
     mutable std::vector<Step> pending_;  // steps from caughtUp_ on, not yet applied
     mutable uint64_t caughtUp_ = 0;
     uint64_t steps_ = 0;  // steps recorded so far
