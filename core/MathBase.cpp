@@ -160,15 +160,6 @@ void MathBase::AnalyseEngineDimensions(float engineDiameter, float intakePercent
     exhaustDiameter = exhaustPercentage / 100 * engineDiameter;
 }
 
-using engine::Vector3;
-
-Vector3 MathBase::EstimateSectionPosition(Vector3 lhs, Vector3 rhs, float factor) { return lhs + (rhs - lhs) * factor; }
-
-float MathBase::EstimateMeanChord(float root, float tip) {
-    const float r = tip / root;
-    return root * 0.66667f * (1 + r + r * r) / (1 + r);
-}
-
 float MathBase::EstimatePanelArea(float span, float rootChord, float tipChord) {
     return span * 0.5f * (rootChord + tipChord);
 }
@@ -181,25 +172,6 @@ void MathBase::EstimateFoilShapeProperties(const std::string& twistDirection, co
     else if (sweepDirection == "Backward") sweep = -inputSweep;
     if (twistDirection == "Downwards") twist = inputTwist;
     else if (twistDirection == "Upwards") twist = -inputTwist;
-}
-
-Vector3 MathBase::EstimateGeometricCenter(Vector3 leadEdgeRight, Vector3 trailEdgeRight, Vector3 leadEdgeLeft,
-                                          Vector3 trailEdgeLeft) {
-    const float r = (leadEdgeRight - trailEdgeRight).magnitude() / (leadEdgeLeft - trailEdgeLeft).magnitude();
-    const float f = 1 - (2 * r + 1) / (6 * (r + 1));
-    const Vector3 a = EstimateSectionPosition(trailEdgeLeft, leadEdgeLeft, f);
-    const Vector3 b = EstimateSectionPosition(trailEdgeRight, leadEdgeRight, f);
-    return (a + b) * 0.5f;
-}
-
-float MathBase::EstimatePanelSectionArea(Vector3 leadingLeft, Vector3 leadingRight, Vector3 trailingLeft,
-                                         Vector3 trailingRight) {
-    const float a = (trailingLeft - leadingLeft).magnitude();
-    const float b = (trailingRight - trailingLeft).magnitude();
-    const float c = (leadingRight - trailingRight).magnitude();
-    const float d = (leadingLeft - leadingRight).magnitude();
-    const float s = (a + b + c + d) / 2;
-    return std::sqrt((s - a) * (s - b) * (s - c) * (s - d));
 }
 
 }  // namespace Taberin
