@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <list>
 #include <map>
@@ -46,26 +47,34 @@ struct ButtonBinding {
 };
 
 // Map entries found by name, remembered by the address of the caller's name string: components ask for
-// the same few constant names every step. A hit is checked against the entry's own key, so a string that
-// changed, or another at a reused address, is looked up afresh. Entries stay put until their map erases
-// them, when the cache is cleared.
+// the same few constant names every step. A remembered answer is checked against the name it was found
+// for, so a string that changed, or another at a reused address, is looked up afresh. An absent name is
+// remembered too (most axes are not scripted), so whoever adds an entry to the map or erases one clears
+// the cache. Names longer than a slot holds are looked up every time.
 template <class Value> class NameCache {
 public:
     template <class Map> Value* Find(Map& map, const std::string& name) {
         Slot& slot = slots_[(reinterpret_cast<std::uintptr_t>(&name) >> 5) % slots_.size()];
-        if (slot.caller == &name && *slot.key == name) return slot.value;
+        if (slot.caller == &name && slot.size == name.size() && std::memcmp(slot.name, name.data(), slot.size) == 0)
+            return slot.value;
         auto it = map.find(name);
-        if (it == map.end()) return nullptr;
-        slot = {&name, &it->first, &it->second};
-        return &it->second;
+        Value* value = it == map.end() ? nullptr : &it->second;
+        if (name.size() <= sizeof slot.name) {
+            slot.caller = &name;
+            slot.size = name.size();
+            std::memcpy(slot.name, name.data(), slot.size);
+            slot.value = value;
+        }
+        return value;
     }
     void Clear() { slots_ = {}; }
 
 private:
     struct Slot {
         const std::string* caller = nullptr;
-        const std::string* key = nullptr;
         Value* value = nullptr;
+        size_t size = 0;
+        char name[32] = {};
     };
     std::array<Slot, 16> slots_{};
 };
@@ -92,6 +101,9 @@ struct State {
     std::map<std::string, ButtonState> buttonStates;
     NameCache<AxisBinding> axisLookups;
     NameCache<ButtonState> buttonLookups;
+    NameCache<float> scriptedLookups;
+    NameCache<KeyState> keyLookups;  // by SDL's spelling (the entries of canonicalKeys)
+    NameCache<std::string> canonicalLookups;
     // Unbound names already warned about. An aircraft asks for its names every step: looking one up must
     // not build a string.
     std::set<std::string> warnedAxes, warnedButtons;
@@ -109,7 +121,8 @@ struct State {
     bool firstFrame = true;
 };
 
-State& S() {
+// Inlined: every lookup starts here, several times a step.
+[[gnu::always_inline]] inline State& S() {
     static State s;
     return s;
 }
@@ -120,18 +133,23 @@ State& S() {
 std::string SdlKeyName(const std::string& name) { return KeyNames::Canonical(name); }
 
 const std::string& CanonicalKey(const std::string& name) {
-    auto& cache = S().canonicalKeys;
-    if (auto it = cache.find(name); it != cache.end()) return it->second;
+    State& s = S();
+    if (const std::string* known = s.canonicalLookups.Find(s.canonicalKeys, name)) return *known;
     std::string sdl = SdlKeyName(name);
-    return cache.emplace(name, sdl.empty() ? name : sdl).first->second;
+    s.canonicalLookups.Clear();
+    return s.canonicalKeys.emplace(name, sdl.empty() ? name : sdl).first->second;
+}
+
+// A key's state by any spelling; null while the key has never been fed.
+const State::KeyState* FindKey(const std::string& name) {
+    State& s = S();
+    return s.keys.empty() ? nullptr : s.keyLookups.Find(s.keys, CanonicalKey(name));
 }
 
 // The SDL key name closest to an unknown one, ignoring case, spaces and dashes; empty when none is.
 std::string SuggestKey(const std::string& name) { return KeyNames::Suggest(name); }
 
-void EnsureBindings() {
-    State& s = S();
-    if (s.bindingsLoaded) return;
+void LoadDefaultBindings(State& s) {
     s.bindingsLoaded = true;
     std::string path = AssetDatabase::Instance().root() + "/input.yaml";
     std::error_code ec;
@@ -142,8 +160,14 @@ void EnsureBindings() {
     }
 }
 
-bool AnyKey(const std::vector<std::string>& keys) {
+// The bindings file is read at the first lookup; after that a lookup pays one test.
+inline void EnsureBindings() {
     State& s = S();
+    if (!s.bindingsLoaded) LoadDefaultBindings(s);
+}
+
+bool AnyKey(const State& s, const std::vector<std::string>& keys) {
+    if (s.keys.empty()) return false;  // no key fed yet (a headless run)
     for (const std::string& k : keys)
         if (auto it = s.keys.find(k); it != s.keys.end() && it->second.down) return true;
     return false;
@@ -155,7 +179,7 @@ bool ButtonRaw(const std::string& name, const ButtonBinding* binding, double now
     // A microsecond of slack so a hold of n frames lasts n frames whatever the float sums.
     if (auto it = s.holdUntil.find(name); it != s.holdUntil.end() && now < it->second - 1e-6) return true;
     if (!binding) return false;
-    if (AnyKey(binding->keys)) return true;
+    if (AnyKey(s, binding->keys)) return true;
     for (const std::string& g : binding->gamepad)
         if (auto it = s.pad.find(g); it != s.pad.end() && it->second) return true;
     for (const std::string& m : binding->mouse) {
@@ -206,6 +230,7 @@ bool Input::LoadBindings(const std::string& fullPath, std::vector<std::string>* 
     s.axes.clear();
     s.axisLookups.Clear();
     s.buttons.clear();
+    s.buttonLookups.Clear();
     s.order.clear();
     for (auto& entry : s.buttonStates) entry.second.binding = nullptr;
     static const std::set<std::string> axisKeys = {"positive", "negative", "gamepadAxis", "mouseAxis", "sensitivity",
@@ -410,7 +435,8 @@ bool Input::IsMouseAxis(const std::string& axis) {
 
 // Keyboard direction of an axis: -1, 0 or 1.
 static float KeyTarget(const AxisBinding& b) {
-    return (AnyKey(b.positive) ? 1.0f : 0.0f) - (AnyKey(b.negative) ? 1.0f : 0.0f);
+    const State& s = S();
+    return (AnyKey(s, b.positive) ? 1.0f : 0.0f) - (AnyKey(s, b.negative) ? 1.0f : 0.0f);
 }
 
 static float PadValue(const AxisBinding& b) {
@@ -444,7 +470,7 @@ static void MoveLever(AxisBinding& b, float& v, float keyDirection, float dt) {
 static float ReadAxis(const std::string& axis, bool raw) {
     EnsureBindings();
     State& s = S();
-    if (auto it = s.scripted.find(axis); it != s.scripted.end()) return it->second;
+    if (const float* scripted = s.scriptedLookups.Find(s.scripted, axis)) return *scripted;
     const AxisBinding* b = s.axisLookups.Find(s.axes, axis);
     if (!b) {
         WarnUnknown(s.warnedAxes, "axis", axis);
@@ -488,13 +514,13 @@ bool Input::GetButtonUp(const std::string& button) {
 }
 
 bool Input::GetKey(const std::string& key) {
-    auto it = S().keys.find(CanonicalKey(key));
-    return it != S().keys.end() && it->second.down;
+    const State::KeyState* k = FindKey(key);
+    return k && k->down;
 }
 
 bool Input::GetKeyDown(const std::string& key) {
-    auto it = S().keys.find(CanonicalKey(key));
-    return it != S().keys.end() && it->second.down && !it->second.prev;
+    const State::KeyState* k = FindKey(key);
+    return k && k->down && !k->prev;
 }
 int Input::touchCount() { return static_cast<int>(S().touches.size()); }
 Touch Input::GetTouch(int index) {
@@ -529,13 +555,22 @@ const OnScreenStick* Input::GetStick(int index) {
     return nullptr;
 }
 
-void Input::SetAxis(const std::string& axis, float value) { S().scripted[axis] = std::clamp(value, -1.0f, 1.0f); }
-void Input::ClearScriptedAxis(const std::string& axis) { S().scripted.erase(axis); }
+void Input::SetAxis(const std::string& axis, float value) {
+    State& s = S();
+    auto [entry, added] = s.scripted.try_emplace(axis);
+    if (added) s.scriptedLookups.Clear();
+    entry->second = std::clamp(value, -1.0f, 1.0f);
+}
+
+void Input::ClearScriptedAxis(const std::string& axis) {
+    State& s = S();
+    if (s.scripted.erase(axis)) s.scriptedLookups.Clear();
+}
 
 void Input::PressButton(const std::string& button, float holdSeconds) {
     State& s = S();
     s.pressQueued.insert(button);
-    s.buttonStates[button];
+    if (s.buttonStates.try_emplace(button).second) s.buttonLookups.Clear();
     if (holdSeconds > 0) s.holdUntil[button] = s.time + holdSeconds;
 }
 
@@ -547,7 +582,12 @@ void Input::SetTimeline(const InputTimeline* timeline) {
 void Input::SetRecorder(InputRecorder* recorder) { S().recorder = recorder; }
 InputRecorder* Input::recorder() { return S().recorder; }
 
-void Input::FeedKey(const std::string& key, bool down) { S().keys[CanonicalKey(key)].down = down; }
+void Input::FeedKey(const std::string& key, bool down) {
+    State& s = S();
+    auto [entry, added] = s.keys.try_emplace(CanonicalKey(key));
+    if (added) s.keyLookups.Clear();
+    entry->second.down = down;
+}
 void Input::FeedGamepadAxis(const std::string& axis, float value) { S().padAxes[axis] = value; }
 void Input::FeedGamepadButton(const std::string& button, bool down) { S().pad[button] = down; }
 void Input::FeedMouse(Vector2 position, int button, bool down) {
