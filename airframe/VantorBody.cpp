@@ -89,13 +89,15 @@ void VantorBody::AnalyseDrag() {
     const Vector3 centre = body->worldCenterOfMass();
     if (totalDrag > 0 && std::isfinite(totalDrag)) body->AddForceAtPosition(away * totalDrag, centre);
 
-    const engine::Transform& axes = *transform();
-    const Vector3 u = axes.InverseTransformDirection(velocity + c->baseWind);
+    // The body's axes are read once for the four directions below (each read walks the parent chain).
+    const engine::Quaternion axes = transform()->rotation();
+    const Vector3 u = engine::Quaternion::Inverse(axes) * (velocity + c->baseWind);
     lateralDrag = u.z * u.x * rightArea * kCrossFlowFactor;
     longitudinalDrag = u.z * u.z * frontalArea * kFrontalFactor;
     verticalDrag = u.z * u.y * topArea * kCrossFlowFactor;
     const Vector3 force =
-        -axes.forward() * longitudinalDrag - axes.right() * lateralDrag - axes.up() * verticalDrag;
+        -(axes * Vector3::forward()) * longitudinalDrag - (axes * Vector3::right()) * lateralDrag -
+        (axes * Vector3::up()) * verticalDrag;
     if (force.IsFinite()) body->AddForceAtPosition(force, centre);
 }
 
