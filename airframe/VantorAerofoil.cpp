@@ -161,6 +161,13 @@ void VantorAerofoil::AnalyseForces(const Frame& frame) {
     const float n = static_cast<float>(foilSubdivisions);
     const KorvaneAirfoil& root = *rootAirfoil;
     const KorvaneAirfoil& tip = *tipAirfoil;
+    // The body's motion and its centre of mass stand still while the strips load it: they are read once
+    // here, and each strip makes the sums Rigidbody::GetPointVelocity and AddForceAtPosition make, which
+    // would read them again at every call. Every strip's force acts at the surface's centre.
+    const Vector3 centreOfMass = body->worldCenterOfMass();
+    const Vector3 bodyVelocity = body->velocity();
+    const Vector3 bodySpin = body->angularVelocity();
+    const Vector3 arm = P - centreOfMass;
 
     // Neighbouring strips share an edge: a strip's right corners are the next strip's left ones, so each
     // corner is placed once. The trailing corners are the undeflected ones; a control surface turns its
@@ -192,7 +199,7 @@ void VantorAerofoil::AnalyseForces(const Frame& frame) {
         if (mirrored) liftDirection = -liftDirection;
 
         // The point velocity already holds the rotation about the centre of mass.
-        const Vector3 worldFlow = body->GetPointVelocity(C) + wind;
+        const Vector3 worldFlow = bodyVelocity + Vector3::Cross(bodySpin, C - centreOfMass) + wind;
         Vector3 localFlow = -worldFlow;
         localFlow -= right * Vector3::Dot(right, localFlow);
         panelWorldFlow = worldFlow;
@@ -223,8 +230,14 @@ void VantorAerofoil::AnalyseForces(const Frame& frame) {
         const Vector3 liftForce = liftDirection * lift;
         const Vector3 dragForce = localFlow * drag;
         const Vector3 torque = Vector3::Cross(chord, liftDirection).normalized() * moment;
-        if (liftForce.IsFinite()) body->AddForceAtPosition(liftForce, P);
-        if (dragForce.IsFinite()) body->AddForceAtPosition(dragForce, P);
+        if (liftForce.IsFinite()) {
+            body->AddForce(liftForce);
+            body->AddTorque(Vector3::Cross(arm, liftForce));
+        }
+        if (dragForce.IsFinite()) {
+            body->AddForce(dragForce);
+            body->AddTorque(Vector3::Cross(arm, dragForce));
+        }
         if (torque.IsFinite()) body->AddTorque(torque);
 
         LL = LR;

@@ -86,8 +86,15 @@ void VantorBody::AnalyseDrag() {
         skinDragCoefficient = EstimateSkinDragCoefficient(airspeed);
         totalDrag = skinDragCoefficient * totalArea * 0.5f * rho * airspeed * airspeed;
     }
+    // Both drag forces act at the centre of mass. Each is applied as AddForceAtPosition applies it, with the
+    // arm from the centre read once (it is zero, but its zeros are summed as that call sums them).
     const Vector3 centre = body->worldCenterOfMass();
-    if (totalDrag > 0 && std::isfinite(totalDrag)) body->AddForceAtPosition(away * totalDrag, centre);
+    const Vector3 arm = centre - centre;
+    auto applyAtCentre = [&](Vector3 force) {
+        body->AddForce(force);
+        body->AddTorque(Vector3::Cross(arm, force));
+    };
+    if (totalDrag > 0 && std::isfinite(totalDrag)) applyAtCentre(away * totalDrag);
 
     // The body's axes are read once for the four directions below (each read walks the parent chain).
     const engine::Quaternion axes = transform()->rotation();
@@ -98,7 +105,7 @@ void VantorBody::AnalyseDrag() {
     const Vector3 force =
         -(axes * Vector3::forward()) * longitudinalDrag - (axes * Vector3::right()) * lateralDrag -
         (axes * Vector3::up()) * verticalDrag;
-    if (force.IsFinite()) body->AddForceAtPosition(force, centre);
+    if (force.IsFinite()) applyAtCentre(force);
 }
 
 void VantorBody::ProcessBodyShape() {
