@@ -175,13 +175,17 @@ bool AnyKey(const State& s, const std::vector<std::string>& keys) {
 
 bool ButtonRaw(const std::string& name, const ButtonBinding* binding, double now) {
     State& s = S();
-    if (s.pressNow.count(name)) return true;
+    // Each source is searched only when it holds anything: in most frames none does.
+    if (!s.pressNow.empty() && s.pressNow.count(name)) return true;
     // A microsecond of slack so a hold of n frames lasts n frames whatever the float sums.
-    if (auto it = s.holdUntil.find(name); it != s.holdUntil.end() && now < it->second - 1e-6) return true;
+    if (!s.holdUntil.empty())
+        if (auto it = s.holdUntil.find(name); it != s.holdUntil.end() && now < it->second - 1e-6) return true;
     if (!binding) return false;
     if (AnyKey(s, binding->keys)) return true;
-    for (const std::string& g : binding->gamepad)
-        if (auto it = s.pad.find(g); it != s.pad.end() && it->second) return true;
+    if (!s.pad.empty())
+        for (const std::string& g : binding->gamepad)
+            if (auto it = s.pad.find(g); it != s.pad.end() && it->second) return true;
+    if (!s.mouseButtons[0] && !s.mouseButtons[1] && !s.mouseButtons[2]) return false;
     for (const std::string& m : binding->mouse) {
         int i = m == "left" ? 0 : (m == "right" ? 1 : (m == "middle" ? 2 : -1));
         if (i >= 0 && s.mouseButtons[i]) return true;
@@ -440,8 +444,10 @@ static float KeyTarget(const AxisBinding& b) {
 }
 
 static float PadValue(const AxisBinding& b) {
-    auto p = S().padAxes.find(b.gamepadAxis);
-    if (p == S().padAxes.end() || std::fabs(p->second) < b.dead) return 0.0f;
+    const auto& padAxes = S().padAxes;
+    if (padAxes.empty()) return 0.0f;  // no gamepad
+    auto p = padAxes.find(b.gamepadAxis);
+    if (p == padAxes.end() || std::fabs(p->second) < b.dead) return 0.0f;
     return b.invert ? -p->second : p->second;
 }
 
@@ -451,8 +457,9 @@ static float PadValue(const AxisBinding& b) {
 // whenever the axis moves, so keys and a resting trigger do not fight.
 static void MoveLever(AxisBinding& b, float& v, float keyDirection, float dt) {
     v += keyDirection * b.sensitivity * dt;
-    auto p = S().padAxes.find(b.gamepadAxis);
-    if (!b.gamepadAxis.empty() && p != S().padAxes.end()) {
+    const auto& padAxes = S().padAxes;
+    auto p = padAxes.empty() ? padAxes.end() : padAxes.find(b.gamepadAxis);
+    if (!b.gamepadAxis.empty() && p != padAxes.end()) {
         const float raw = p->second;
         if (b.gamepadRate > 0) {
             if (std::fabs(raw) >= b.dead) v += (b.invert ? -raw : raw) * b.gamepadRate * dt;
@@ -557,6 +564,11 @@ const OnScreenStick* Input::GetStick(int index) {
 
 void Input::SetAxis(const std::string& axis, float value) {
     State& s = S();
+    // A timeline sets the same few axes every step.
+    if (float* known = s.scriptedLookups.Find(s.scripted, axis)) {
+        *known = std::clamp(value, -1.0f, 1.0f);
+        return;
+    }
     auto [entry, added] = s.scripted.try_emplace(axis);
     if (added) s.scriptedLookups.Clear();
     entry->second = std::clamp(value, -1.0f, 1.0f);
