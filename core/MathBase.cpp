@@ -1,6 +1,8 @@
 #include "core/MathBase.h"
 
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -42,8 +44,15 @@ bool ParseNumber(std::string_view field, float& out) {
     return ec == std::errc() && end == s.data() + s.size();
 }
 
-float SkinFriction(float R, float a, float b) {
-    return (0.074f / std::pow(R, 0.2f)) * std::pow(1.0f + a * std::pow(1.0f / R, 0.375f) - b, 0.8f);
+// The two powers of a Reynolds number that the skin-friction law reads, taken once for the number's terms.
+struct ReynoldsPowers {
+    explicit ReynoldsPowers(float R) : fifthRoot(std::pow(R, 0.2f)), inverse(std::pow(1.0f / R, 0.375f)) {}
+    float fifthRoot;  // R^0.2
+    float inverse;    // (1/R)^0.375
+};
+
+float SkinFriction(const ReynoldsPowers& R, float a, float b) {
+    return (0.074f / R.fifthRoot) * std::pow(1.0f + a * R.inverse - b, 0.8f);
 }
 
 }  // namespace
@@ -127,10 +136,16 @@ float MathBase::EstimateRe(float inputSpeed, float charLength, float airDensity,
 
 float MathBase::EstimateSkinDragCoefficient(float Cr, float Ct, float velocity, float airDensity, float viscocity,
                                             float machSpeed, float k) {
+    // A surface of one chord (a rotor blade) has one Reynolds number: its root and tip terms are then the
+    // same numbers, and are worked out once.
+    const bool oneChord = std::bit_cast<std::uint32_t>(Cr) == std::bit_cast<std::uint32_t>(Ct);
     const float rootRe = EstimateRe(velocity, Cr, airDensity, viscocity, machSpeed, k);
-    const float tipRe = EstimateRe(velocity, Ct, airDensity, viscocity, machSpeed, k);
-    return 0.5f * (SkinFriction(rootRe, 13.5054f, 0.2f) +
-                   0.5f * (SkinFriction(tipRe, 13.5054f, 0.2f) + SkinFriction(tipRe, 8.7453f, 0.1f)));
+    const ReynoldsPowers root(rootRe);
+    const float rootFriction = SkinFriction(root, 13.5054f, 0.2f);
+    const ReynoldsPowers tip =
+        oneChord ? root : ReynoldsPowers(EstimateRe(velocity, Ct, airDensity, viscocity, machSpeed, k));
+    const float tipFriction = oneChord ? rootFriction : SkinFriction(tip, 13.5054f, 0.2f);
+    return 0.5f * (rootFriction + 0.5f * (tipFriction + SkinFriction(tip, 8.7453f, 0.1f)));
 }
 
 namespace {
