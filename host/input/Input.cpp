@@ -99,6 +99,9 @@ struct State {
         const ButtonBinding* binding = nullptr;  // its entry in `buttons`; null while the name is unbound
     };
     std::map<std::string, ButtonState> buttonStates;
+    // Grows whenever an entry is added to or erased from axes, buttonStates or scripted (and at a reset), so an
+    // InputName knows when what it found may be stale. Starts at 1: an InputName starts at 0.
+    std::uint64_t lookupGeneration = 1;
     NameCache<AxisBinding> axisLookups;
     NameCache<ButtonState> buttonLookups;
     NameCache<float> scriptedLookups;
@@ -235,6 +238,7 @@ bool Input::LoadBindings(const std::string& fullPath, std::vector<std::string>* 
     s.axisLookups.Clear();
     s.buttons.clear();
     s.buttonLookups.Clear();
+    ++s.lookupGeneration;
     s.order.clear();
     for (auto& entry : s.buttonStates) entry.second.binding = nullptr;
     static const std::set<std::string> axisKeys = {"positive", "negative", "gamepadAxis", "mouseAxis", "sensitivity",
@@ -473,12 +477,11 @@ static void MoveLever(AxisBinding& b, float& v, float keyDirection, float dt) {
     v = std::clamp(v, -1.0f, 1.0f);
 }
 
-// A scripted value wins; otherwise the stronger of keyboard (raw or smoothed) and gamepad.
-static float ReadAxis(const std::string& axis, bool raw) {
-    EnsureBindings();
+// A scripted value wins; otherwise the stronger of keyboard (raw or smoothed) and gamepad. `scripted` and `b`
+// are the axis's entries in State::scripted and State::axes, null when it has none.
+static float ReadAxis(const std::string& axis, const float* scripted, const AxisBinding* b, bool raw) {
     State& s = S();
-    if (const float* scripted = s.scriptedLookups.Find(s.scripted, axis)) return *scripted;
-    const AxisBinding* b = s.axisLookups.Find(s.axes, axis);
+    if (scripted) return *scripted;
     if (!b) {
         WarnUnknown(s.warnedAxes, "axis", axis);
         return 0;
@@ -494,8 +497,47 @@ static float ReadAxis(const std::string& axis, bool raw) {
     return std::clamp(std::fabs(pad) > std::fabs(keys) ? pad : keys, -1.0f, 1.0f);
 }
 
+static float ReadAxis(const std::string& axis, bool raw) {
+    EnsureBindings();
+    State& s = S();
+    const float* scripted = s.scriptedLookups.Find(s.scripted, axis);
+    return ReadAxis(axis, scripted, scripted ? nullptr : s.axisLookups.Find(s.axes, axis), raw);
+}
+
 float Input::GetAxisRaw(const std::string& axis) { return ReadAxis(axis, true); }
 float Input::GetAxis(const std::string& axis) { return ReadAxis(axis, false); }
+
+// What an InputName found: looked up again only when the lookups' generation moved on.
+struct InputNameLookup {
+    static float Axis(const InputName& axis) {
+        EnsureBindings();
+        State& s = S();
+        if (axis.generation_ != s.lookupGeneration) {
+            auto scripted = s.scripted.find(axis.name_);
+            auto bound = s.axes.find(axis.name_);
+            axis.entries_[0] = scripted == s.scripted.end() ? nullptr : &scripted->second;
+            axis.entries_[1] = bound == s.axes.end() ? nullptr : &bound->second;
+            axis.generation_ = s.lookupGeneration;
+        }
+        return ReadAxis(axis.name_, static_cast<const float*>(axis.entries_[0]),
+                        static_cast<const AxisBinding*>(axis.entries_[1]), false);
+    }
+
+    static const State::ButtonState* Button(const InputName& button) {
+        EnsureBindings();
+        State& s = S();
+        if (button.generation_ != s.lookupGeneration) {
+            auto it = s.buttonStates.find(button.name_);
+            button.entries_[0] = it == s.buttonStates.end() ? nullptr : &it->second;
+            button.generation_ = s.lookupGeneration;
+        }
+        const auto* b = static_cast<const State::ButtonState*>(button.entries_[0]);
+        if (!b) WarnUnknown(s.warnedButtons, "button", button.name_);
+        return b;
+    }
+};
+
+float Input::GetAxis(const InputName& axis) { return InputNameLookup::Axis(axis); }
 
 static const State::ButtonState* FindButton(const std::string& button) {
     EnsureBindings();
@@ -503,6 +545,18 @@ static const State::ButtonState* FindButton(const std::string& button) {
     const State::ButtonState* b = s.buttonLookups.Find(s.buttonStates, button);
     if (!b) WarnUnknown(s.warnedButtons, "button", button);
     return b;
+}
+
+static const State::ButtonState* FindButton(const InputName& button) { return InputNameLookup::Button(button); }
+
+bool Input::GetButton(const InputName& button) {
+    const State::ButtonState* b = FindButton(button);
+    return b && b->held;
+}
+
+bool Input::GetButtonDown(const InputName& button) {
+    const State::ButtonState* b = FindButton(button);
+    return b && b->held && !b->prev;
 }
 
 bool Input::GetButton(const std::string& button) {
@@ -570,19 +624,28 @@ void Input::SetAxis(const std::string& axis, float value) {
         return;
     }
     auto [entry, added] = s.scripted.try_emplace(axis);
-    if (added) s.scriptedLookups.Clear();
+    if (added) {
+        s.scriptedLookups.Clear();
+        ++s.lookupGeneration;
+    }
     entry->second = std::clamp(value, -1.0f, 1.0f);
 }
 
 void Input::ClearScriptedAxis(const std::string& axis) {
     State& s = S();
-    if (s.scripted.erase(axis)) s.scriptedLookups.Clear();
+    if (s.scripted.erase(axis)) {
+        s.scriptedLookups.Clear();
+        ++s.lookupGeneration;
+    }
 }
 
 void Input::PressButton(const std::string& button, float holdSeconds) {
     State& s = S();
     s.pressQueued.insert(button);
-    if (s.buttonStates.try_emplace(button).second) s.buttonLookups.Clear();
+    if (s.buttonStates.try_emplace(button).second) {
+        s.buttonLookups.Clear();
+        ++s.lookupGeneration;
+    }
     if (holdSeconds > 0) s.holdUntil[button] = s.time + holdSeconds;
 }
 
@@ -660,8 +723,10 @@ void Input::Reset() {
     State& s = S();
     // A recorder outlives a reset (a runtime starting under it) and keeps recording.
     InputRecorder* recorder = s.recorder;
+    const std::uint64_t generation = s.lookupGeneration;
     s = State{};
     s.recorder = recorder;
+    s.lookupGeneration = generation + 1;  // what InputNames found belonged to the old state
 }
 
 // ---- timeline ----
