@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -79,6 +80,14 @@ private:
     std::array<Slot, 16> slots_{};
 };
 
+// Lookup generations come from one process-wide count, so no two input states ever share one (several
+// simulations in one process each swap in their own): an InputName never takes another state's entries for
+// this one's.
+std::uint64_t NextLookupGeneration() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 struct State {
     bool bindingsLoaded = false;
     std::map<std::string, AxisBinding> axes;
@@ -99,9 +108,9 @@ struct State {
         const ButtonBinding* binding = nullptr;  // its entry in `buttons`; null while the name is unbound
     };
     std::map<std::string, ButtonState> buttonStates;
-    // Grows whenever an entry is added to or erased from axes, buttonStates or scripted (and at a reset), so an
-    // InputName knows when what it found may be stale. Starts at 1: an InputName starts at 0.
-    std::uint64_t lookupGeneration = 1;
+    // Renewed whenever an entry is added to or erased from axes, buttonStates or scripted, so an InputName
+    // knows when what it found may be stale. Never 0, where an InputName starts.
+    std::uint64_t lookupGeneration = NextLookupGeneration();
     NameCache<AxisBinding> axisLookups;
     NameCache<ButtonState> buttonLookups;
     NameCache<float> scriptedLookups;
@@ -238,7 +247,7 @@ bool Input::LoadBindings(const std::string& fullPath, std::vector<std::string>* 
     s.axisLookups.Clear();
     s.buttons.clear();
     s.buttonLookups.Clear();
-    ++s.lookupGeneration;
+    s.lookupGeneration = NextLookupGeneration();
     s.order.clear();
     for (auto& entry : s.buttonStates) entry.second.binding = nullptr;
     static const std::set<std::string> axisKeys = {"positive", "negative", "gamepadAxis", "mouseAxis", "sensitivity",
@@ -626,7 +635,7 @@ void Input::SetAxis(const std::string& axis, float value) {
     auto [entry, added] = s.scripted.try_emplace(axis);
     if (added) {
         s.scriptedLookups.Clear();
-        ++s.lookupGeneration;
+        s.lookupGeneration = NextLookupGeneration();
     }
     entry->second = std::clamp(value, -1.0f, 1.0f);
 }
@@ -635,7 +644,7 @@ void Input::ClearScriptedAxis(const std::string& axis) {
     State& s = S();
     if (s.scripted.erase(axis)) {
         s.scriptedLookups.Clear();
-        ++s.lookupGeneration;
+        s.lookupGeneration = NextLookupGeneration();
     }
 }
 
@@ -644,7 +653,7 @@ void Input::PressButton(const std::string& button, float holdSeconds) {
     s.pressQueued.insert(button);
     if (s.buttonStates.try_emplace(button).second) {
         s.buttonLookups.Clear();
-        ++s.lookupGeneration;
+        s.lookupGeneration = NextLookupGeneration();
     }
     if (holdSeconds > 0) s.holdUntil[button] = s.time + holdSeconds;
 }
@@ -723,10 +732,8 @@ void Input::Reset() {
     State& s = S();
     // A recorder outlives a reset (a runtime starting under it) and keeps recording.
     InputRecorder* recorder = s.recorder;
-    const std::uint64_t generation = s.lookupGeneration;
-    s = State{};
+    s = State{};  // with a generation of its own: what InputNames found belonged to the old state
     s.recorder = recorder;
-    s.lookupGeneration = generation + 1;  // what InputNames found belonged to the old state
 }
 
 // ---- timeline ----
