@@ -47,6 +47,7 @@ void VantorAerofoil::InitializeFoil() {
     allOk = true;
     if (!foil) foil = this;
     sweepString = engine::EnumName(sweepDirection);
+    appliedSweep = sweepDirection;
 
     // The dimensions come from the geometry as it stands now, so the structure step runs first.
     AnalyseStructure();
@@ -70,19 +71,29 @@ void VantorAerofoil::InitializeFoil() {
 void VantorAerofoil::FixedUpdate() {
     const VantorController* c = controller.get();
     if (!allOk || !c || !c->isControllable) return;
-    AnalyseStructure();
+    Frame frame = ReadFrame();
+    AnalyseStructure(frame);
     AnalyseControl();
-    AnalyseForces();
+    // A control-surface model may be the surface's own object or above it: its turn moves the strips.
+    if (controlSurfaceModel) frame = ReadFrame();
+    AnalyseForces(frame);
 }
 
-void VantorAerofoil::AnalyseStructure() {
+VantorAerofoil::Frame VantorAerofoil::ReadFrame() const {
     const engine::Transform& self = *transform();
+    const engine::Quaternion rotation = self.rotation();
+    return {self.position(), rotation * Vector3::right(), rotation * Vector3::forward(), self.localScale()};
+}
+
+void VantorAerofoil::AnalyseStructure() { AnalyseStructure(ReadFrame()); }
+
+void VantorAerofoil::AnalyseStructure(const Frame& frame) {
     const engine::Rigidbody* body = helicopter.get();
-    const Vector3 S = body ? body->transform()->localScale() : self.root()->localScale();
-    const Vector3 s = self.localScale();
-    const Vector3 P = self.position();
-    const Vector3 right = self.right();
-    const Vector3 forward = self.forward();
+    const Vector3 S = body ? body->transform()->localScale() : transform()->root()->localScale();
+    const Vector3 s = frame.scale;
+    const Vector3 P = frame.position;
+    const Vector3 right = frame.right;
+    const Vector3 forward = frame.forward;
 
     sweepCorrectionFactor = std::cos(quaterSweep * kDegToRad);
     foilLength = s.x;
@@ -90,8 +101,11 @@ void VantorAerofoil::AnalyseStructure() {
     taperRatio = (100 - taperPercentage) / 100;
     const Vector3 halfRoot = forward * (S.z * foilWidth * 0.5f);
     const Vector3 halfTip = forward * (taperRatio * S.z * foilWidth * 0.5f);
-    float twist = 0;
-    MathBase::EstimateFoilShapeProperties("Untwisted", sweepString, 0, aerofoilSweepAngle, twist, sweepAngle);
+    // The sweep signed by its direction, as MathBase::EstimateFoilShapeProperties signs it by name (an
+    // untwisted surface), without comparing names every step.
+    sweepAngle = appliedSweep == SweepDirection::Forward    ? aerofoilSweepAngle
+                 : appliedSweep == SweepDirection::Backward ? -aerofoilSweepAngle
+                                                            : 0.0f;
 
     const Vector3 halfSpan = right * (S.x * foilLength * 0.5f);
     rootChordCenter = P - halfSpan;
@@ -130,28 +144,42 @@ void VantorAerofoil::AnalyseControl() {
     }
 }
 
-void VantorAerofoil::AnalyseForces() {
+void VantorAerofoil::AnalyseForces() { AnalyseForces(ReadFrame()); }
+
+void VantorAerofoil::AnalyseForces(const Frame& frame) {
     TotalLift = TotalDrag = TotalMoment = 0;
     engine::Rigidbody* body = helicopter.get();
     const VantorControlModule* module = coreSystem.get();
     if (!body || !module || foilSubdivisions < 1 || !rootAirfoil || !tipAirfoil) return;
     const VantorAerofoil& settings = foil ? *foil : *this;
     const bool deflected = settings.HasControlSurface();
-    const engine::Transform& self = *transform();
-    const bool mirrored = self.localScale().x < 0;
-    const Vector3 P = self.position();
-    const Vector3 right = self.right();
+    const bool mirrored = frame.scale.x < 0;
+    const Vector3 P = frame.position;
+    const Vector3 right = frame.right;
     const Vector3 wind = controller ? controller->baseWind : Vector3::zero();
     const float rho = module->airDensity;
     const float n = static_cast<float>(foilSubdivisions);
+    const KorvaneAirfoil& root = *rootAirfoil;
+    const KorvaneAirfoil& tip = *tipAirfoil;
+    // The body's motion and its centre of mass stand still while the strips load it: they are read once
+    // here, and each strip makes the sums Rigidbody::GetPointVelocity and AddForceAtPosition make, which
+    // would read them again at every call. Every strip's force acts at the surface's centre.
+    const Vector3 centreOfMass = body->worldCenterOfMass();
+    const Vector3 bodyVelocity = body->velocity();
+    const Vector3 bodySpin = body->angularVelocity();
+    const Vector3 arm = P - centreOfMass;
 
+    // Neighbouring strips share an edge: a strip's right corners are the next strip's left ones, so each
+    // corner is placed once. The trailing corners are the undeflected ones; a control surface turns its
+    // strip's copy.
+    Vector3 LL = MathBase::EstimateSectionPosition(RootChordLeading, baseTipLeading, 0 / n);
+    Vector3 baseTL = MathBase::EstimateSectionPosition(RootChordTrailing, baseTipTrailing, 0 / n);
+    float totalLift = 0, totalDrag = 0, totalMoment = 0;
     for (int i = 0; i < foilSubdivisions; ++i) {
-        const float f0 = static_cast<float>(i) / n;
         const float f1 = static_cast<float>(i + 1) / n;
-        const Vector3 LL = MathBase::EstimateSectionPosition(RootChordLeading, baseTipLeading, f0);
         const Vector3 LR = MathBase::EstimateSectionPosition(RootChordLeading, baseTipLeading, f1);
-        Vector3 TL = MathBase::EstimateSectionPosition(RootChordTrailing, baseTipTrailing, f0);
-        Vector3 TR = MathBase::EstimateSectionPosition(RootChordTrailing, baseTipTrailing, f1);
+        const Vector3 baseTR = MathBase::EstimateSectionPosition(RootChordTrailing, baseTipTrailing, f1);
+        Vector3 TL = baseTL, TR = baseTR;
         if (deflected) {
             Vector3 leftExtension, rightExtension;
             Taberin::Rotary::MathR::EstimateControlExtension(LL, TR, TL, LR, controlRootChord, controlTipChord,
@@ -159,21 +187,25 @@ void VantorAerofoil::AnalyseForces() {
             TL = MathBase::EstimateSectionPosition(TL, LL, controlRootChord * 0.01f) + leftExtension;
             TR = MathBase::EstimateSectionPosition(TR, LR, controlTipChord * 0.01f) + rightExtension;
         }
-        const Vector3 C = MathBase::EstimateGeometricCenter(LR, TR, LL, TL);
-        const Vector3 chord = ((LL + LR) * 0.5f - (TL + TR) * 0.5f).normalized();
-        const float r = (LR - TR).magnitude() / (LL - TL).magnitude();
-        const float f = 1 - (2 * r + 1) / (6 * (r + 1));
+        // The strip's two chords, each read once: they give its centre, its mean chord and its area.
+        const float leftChord = (LL - TL).magnitude();
+        const float rightChord = (LR - TR).magnitude();
+        const float f = MathBase::EstimateCenterFactor(rightChord, leftChord);
         const Vector3 B = MathBase::EstimateSectionPosition(TL, LL, f);
         const Vector3 E = MathBase::EstimateSectionPosition(TR, LR, f);
+        const Vector3 C = (B + E) * 0.5f;  // MathBase::EstimateGeometricCenter
+        const Vector3 chord = ((LL + LR) * 0.5f - (TL + TR) * 0.5f).normalized();
         Vector3 liftDirection = Vector3::Cross(chord, (E - B).normalized()).normalized();
         if (mirrored) liftDirection = -liftDirection;
 
         // The point velocity already holds the rotation about the centre of mass.
-        panelWorldFlow = body->GetPointVelocity(C) + wind;
-        panelLocalFlow = -panelWorldFlow;
-        panelLocalFlow -= right * Vector3::Dot(right, panelLocalFlow);
-        const Vector3 flow = panelLocalFlow.normalized();
-        const float speedSquared = panelLocalFlow.sqrMagnitude();
+        const Vector3 worldFlow = bodyVelocity + Vector3::Cross(bodySpin, C - centreOfMass) + wind;
+        Vector3 localFlow = -worldFlow;
+        localFlow -= right * Vector3::Dot(right, localFlow);
+        panelWorldFlow = worldFlow;
+        panelLocalFlow = localFlow;
+        const Vector3 flow = localFlow.normalized();
+        const float speedSquared = localFlow.sqrMagnitude();
 
         const float cosine = std::clamp(Vector3::Dot(chord, -flow), -1.0f, 1.0f);
         float alpha = std::acos(cosine) * kRadToDeg;
@@ -181,26 +213,39 @@ void VantorAerofoil::AnalyseForces() {
         alpha = std::clamp(alpha, -179.0f, 179.0f);
         if (!Finite(alpha)) alpha = 0;
 
-        const float area = MathBase::EstimatePanelSectionArea(LL, LR, TL, TR);
+        const float area =
+            MathBase::EstimatePanelSectionArea(leftChord, (TR - TL).magnitude(), rightChord, (LL - LR).magnitude());
         const float y = (RootChordTrailing - TL).magnitude();
-        const float meanChord = MathBase::EstimateMeanChord((LL - TL).magnitude(), (LR - TR).magnitude());
-        const Vector3 coefficients = MathBase::EvaluateCoefficients(*rootAirfoil, *tipAirfoil, alpha, y, foilSpan);
+        const float meanChord = MathBase::EstimateMeanChord(leftChord, rightChord);
+        const Vector3 coefficients = MathBase::EvaluateCoefficients(root, tip, alpha, y, foilSpan);
 
         const float q = 0.5f * rho * speedSquared;
         const float lift = q * coefficients.x * area * sweepCorrectionFactor;
         const float drag = q * area * coefficients.y;
         const float moment = q * area * meanChord * meanChord * coefficients.z;
-        TotalLift += lift;
-        TotalDrag += drag;
-        TotalMoment += moment;
+        totalLift += lift;
+        totalDrag += drag;
+        totalMoment += moment;
 
         const Vector3 liftForce = liftDirection * lift;
-        const Vector3 dragForce = panelLocalFlow * drag;
+        const Vector3 dragForce = localFlow * drag;
         const Vector3 torque = Vector3::Cross(chord, liftDirection).normalized() * moment;
-        if (liftForce.IsFinite()) body->AddForceAtPosition(liftForce, P);
-        if (dragForce.IsFinite()) body->AddForceAtPosition(dragForce, P);
+        if (liftForce.IsFinite()) {
+            body->AddForce(liftForce);
+            body->AddTorque(Vector3::Cross(arm, liftForce));
+        }
+        if (dragForce.IsFinite()) {
+            body->AddForce(dragForce);
+            body->AddTorque(Vector3::Cross(arm, dragForce));
+        }
         if (torque.IsFinite()) body->AddTorque(torque);
+
+        LL = LR;
+        baseTL = baseTR;
     }
+    TotalLift = totalLift;
+    TotalDrag = totalDrag;
+    TotalMoment = totalMoment;
 }
 
 void VantorAerofoil::Reflect(engine::TypeBuilder<VantorAerofoil>& t) {

@@ -110,6 +110,18 @@ public:
     void FixedUpdate() override;
 
     static void Reflect(engine::TypeBuilder<VantorAerofoil>& t);
+
+private:
+    // The surface's world pose as one step reads it, so the structure and force passes walk the parent
+    // chain once between them.
+    struct Frame {
+        engine::Vector3 position, right, forward, scale;
+    };
+    Frame ReadFrame() const;
+    void AnalyseStructure(const Frame& frame);
+    void AnalyseForces(const Frame& frame);
+
+    SweepDirection appliedSweep = SweepDirection::Unswept;  // the direction sweepString names
 };
 
 }  // namespace vantor

@@ -86,17 +86,26 @@ void VantorBody::AnalyseDrag() {
         skinDragCoefficient = EstimateSkinDragCoefficient(airspeed);
         totalDrag = skinDragCoefficient * totalArea * 0.5f * rho * airspeed * airspeed;
     }
+    // Both drag forces act at the centre of mass. Each is applied as AddForceAtPosition applies it, with the
+    // arm from the centre read once (it is zero, but its zeros are summed as that call sums them).
     const Vector3 centre = body->worldCenterOfMass();
-    if (totalDrag > 0 && std::isfinite(totalDrag)) body->AddForceAtPosition(away * totalDrag, centre);
+    const Vector3 arm = centre - centre;
+    auto applyAtCentre = [&](Vector3 force) {
+        body->AddForce(force);
+        body->AddTorque(Vector3::Cross(arm, force));
+    };
+    if (totalDrag > 0 && std::isfinite(totalDrag)) applyAtCentre(away * totalDrag);
 
-    const engine::Transform& axes = *transform();
-    const Vector3 u = axes.InverseTransformDirection(velocity + c->baseWind);
+    // The body's axes are read once for the four directions below (each read walks the parent chain).
+    const engine::Quaternion axes = transform()->rotation();
+    const Vector3 u = engine::Quaternion::Inverse(axes) * (velocity + c->baseWind);
     lateralDrag = u.z * u.x * rightArea * kCrossFlowFactor;
     longitudinalDrag = u.z * u.z * frontalArea * kFrontalFactor;
     verticalDrag = u.z * u.y * topArea * kCrossFlowFactor;
     const Vector3 force =
-        -axes.forward() * longitudinalDrag - axes.right() * lateralDrag - axes.up() * verticalDrag;
-    if (force.IsFinite()) body->AddForceAtPosition(force, centre);
+        -(axes * Vector3::forward()) * longitudinalDrag - (axes * Vector3::right()) * lateralDrag -
+        (axes * Vector3::up()) * verticalDrag;
+    if (force.IsFinite()) applyAtCentre(force);
 }
 
 void VantorBody::ProcessBodyShape() {

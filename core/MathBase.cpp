@@ -1,6 +1,8 @@
 #include "core/MathBase.h"
 
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -42,8 +44,15 @@ bool ParseNumber(std::string_view field, float& out) {
     return ec == std::errc() && end == s.data() + s.size();
 }
 
-float SkinFriction(float R, float a, float b) {
-    return (0.074f / std::pow(R, 0.2f)) * std::pow(1.0f + a * std::pow(1.0f / R, 0.375f) - b, 0.8f);
+// The two powers of a Reynolds number that the skin-friction law reads, taken once for the number's terms.
+struct ReynoldsPowers {
+    explicit ReynoldsPowers(float R) : fifthRoot(std::pow(R, 0.2f)), inverse(std::pow(1.0f / R, 0.375f)) {}
+    float fifthRoot;  // R^0.2
+    float inverse;    // (1/R)^0.375
+};
+
+float SkinFriction(const ReynoldsPowers& R, float a, float b) {
+    return (0.074f / R.fifthRoot) * std::pow(1.0f + a * R.inverse - b, 0.8f);
 }
 
 }  // namespace
@@ -127,10 +136,16 @@ float MathBase::EstimateRe(float inputSpeed, float charLength, float airDensity,
 
 float MathBase::EstimateSkinDragCoefficient(float Cr, float Ct, float velocity, float airDensity, float viscocity,
                                             float machSpeed, float k) {
+    // A surface of one chord (a rotor blade) has one Reynolds number: its root and tip terms are then the
+    // same numbers, and are worked out once.
+    const bool oneChord = std::bit_cast<std::uint32_t>(Cr) == std::bit_cast<std::uint32_t>(Ct);
     const float rootRe = EstimateRe(velocity, Cr, airDensity, viscocity, machSpeed, k);
-    const float tipRe = EstimateRe(velocity, Ct, airDensity, viscocity, machSpeed, k);
-    return 0.5f * (SkinFriction(rootRe, 13.5054f, 0.2f) +
-                   0.5f * (SkinFriction(tipRe, 13.5054f, 0.2f) + SkinFriction(tipRe, 8.7453f, 0.1f)));
+    const ReynoldsPowers root(rootRe);
+    const float rootFriction = SkinFriction(root, 13.5054f, 0.2f);
+    const ReynoldsPowers tip =
+        oneChord ? root : ReynoldsPowers(EstimateRe(velocity, Ct, airDensity, viscocity, machSpeed, k));
+    const float tipFriction = oneChord ? rootFriction : SkinFriction(tip, 13.5054f, 0.2f);
+    return 0.5f * (rootFriction + 0.5f * (tipFriction + SkinFriction(tip, 8.7453f, 0.1f)));
 }
 
 namespace {
@@ -160,15 +175,6 @@ void MathBase::AnalyseEngineDimensions(float engineDiameter, float intakePercent
     exhaustDiameter = exhaustPercentage / 100 * engineDiameter;
 }
 
-using engine::Vector3;
-
-Vector3 MathBase::EstimateSectionPosition(Vector3 lhs, Vector3 rhs, float factor) { return lhs + (rhs - lhs) * factor; }
-
-float MathBase::EstimateMeanChord(float root, float tip) {
-    const float r = tip / root;
-    return root * 0.66667f * (1 + r + r * r) / (1 + r);
-}
-
 float MathBase::EstimatePanelArea(float span, float rootChord, float tipChord) {
     return span * 0.5f * (rootChord + tipChord);
 }
@@ -181,25 +187,6 @@ void MathBase::EstimateFoilShapeProperties(const std::string& twistDirection, co
     else if (sweepDirection == "Backward") sweep = -inputSweep;
     if (twistDirection == "Downwards") twist = inputTwist;
     else if (twistDirection == "Upwards") twist = -inputTwist;
-}
-
-Vector3 MathBase::EstimateGeometricCenter(Vector3 leadEdgeRight, Vector3 trailEdgeRight, Vector3 leadEdgeLeft,
-                                          Vector3 trailEdgeLeft) {
-    const float r = (leadEdgeRight - trailEdgeRight).magnitude() / (leadEdgeLeft - trailEdgeLeft).magnitude();
-    const float f = 1 - (2 * r + 1) / (6 * (r + 1));
-    const Vector3 a = EstimateSectionPosition(trailEdgeLeft, leadEdgeLeft, f);
-    const Vector3 b = EstimateSectionPosition(trailEdgeRight, leadEdgeRight, f);
-    return (a + b) * 0.5f;
-}
-
-float MathBase::EstimatePanelSectionArea(Vector3 leadingLeft, Vector3 leadingRight, Vector3 trailingLeft,
-                                         Vector3 trailingRight) {
-    const float a = (trailingLeft - leadingLeft).magnitude();
-    const float b = (trailingRight - trailingLeft).magnitude();
-    const float c = (leadingRight - trailingRight).magnitude();
-    const float d = (leadingLeft - leadingRight).magnitude();
-    const float s = (a + b + c + d) / 2;
-    return std::sqrt((s - a) * (s - b) * (s - c) * (s - d));
 }
 
 }  // namespace Taberin

@@ -1,5 +1,6 @@
 #pragma once
 // Shared conversions and aerodynamic helpers. Stateless; the only data are the constants.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -38,21 +39,49 @@ public:
     static float EstimateSkinDragCoefficient(float Cr, float Ct, float velocity, float airDensity, float viscocity,
                                              float machSpeed, float k);
 
-    // Panel geometry of lifting surfaces, on world points.
-    static engine::Vector3 EstimateSectionPosition(engine::Vector3 lhs, engine::Vector3 rhs, float factor);
+    // Panel geometry of lifting surfaces, on world points. Inline: a surface calls them for every strip of
+    // every step.
+    static engine::Vector3 EstimateSectionPosition(engine::Vector3 lhs, engine::Vector3 rhs, float factor) {
+        return lhs + (rhs - lhs) * factor;
+    }
     // Mean aerodynamic chord of a straight taper.
-    static float EstimateMeanChord(float root, float tip);
+    static float EstimateMeanChord(float root, float tip) {
+        const float r = tip / root;
+        return root * 0.66667f * (1 + r + r * r) / (1 + r);
+    }
     static float EstimatePanelArea(float span, float rootChord, float tipChord);
     // Sweep (and twist) signed by direction name: "Unswept" / "Forward" / "Backward" and "Untwisted" /
     // "Downwards" / "Upwards"; any other name leaves that output 0.
     static void EstimateFoilShapeProperties(const std::string& twistDirection, const std::string& sweepDirection,
                                             float inputTwist, float inputSweep, float& twist, float& sweep);
+    // Where a strip's mean line crosses each of its two chords, as the fraction of the chord from its trailing
+    // edge, from the chord lengths at the right and the left end.
+    static float EstimateCenterFactor(float rightChord, float leftChord) {
+        const float r = rightChord / leftChord;
+        return 1 - (2 * r + 1) / (6 * (r + 1));
+    }
     // The quarter-chord point on a strip's mean line, from its four corners.
     static engine::Vector3 EstimateGeometricCenter(engine::Vector3 leadEdgeRight, engine::Vector3 trailEdgeRight,
-                                                   engine::Vector3 leadEdgeLeft, engine::Vector3 trailEdgeLeft);
-    // Area of the quadrilateral from its four side lengths (exact for the strips' near-trapezia).
+                                                   engine::Vector3 leadEdgeLeft, engine::Vector3 trailEdgeLeft) {
+        const float f = EstimateCenterFactor((leadEdgeRight - trailEdgeRight).magnitude(),
+                                             (leadEdgeLeft - trailEdgeLeft).magnitude());
+        const engine::Vector3 a = EstimateSectionPosition(trailEdgeLeft, leadEdgeLeft, f);
+        const engine::Vector3 b = EstimateSectionPosition(trailEdgeRight, leadEdgeRight, f);
+        return (a + b) * 0.5f;
+    }
+    // Area of the quadrilateral from its four side lengths (exact for the strips' near-trapezia), the sides
+    // in order round it: left chord, trailing edge, right chord, leading edge.
+    static float EstimatePanelSectionArea(float left, float trailing, float right, float leading) {
+        const float s = (left + trailing + right + leading) / 2;
+        return std::sqrt((s - left) * (s - trailing) * (s - right) * (s - leading));
+    }
     static float EstimatePanelSectionArea(engine::Vector3 leadingLeft, engine::Vector3 leadingRight,
-                                          engine::Vector3 trailingLeft, engine::Vector3 trailingRight);
+                                          engine::Vector3 trailingLeft, engine::Vector3 trailingRight) {
+        return EstimatePanelSectionArea((trailingLeft - leadingLeft).magnitude(),
+                                        (trailingRight - trailingLeft).magnitude(),
+                                        (leadingRight - trailingRight).magnitude(),
+                                        (leadingLeft - leadingRight).magnitude());
+    }
     // Lift, drag and moment coefficients at alpha (degrees), blended root to tip by panelSpan / foilLength.
     // One airfoil at root and tip is read once.
     template <class Airfoil>

@@ -100,8 +100,11 @@ void VantorControlModule::FixedUpdate() {
 void VantorControlModule::ProcessData() {
     Rigidbody& body = *helicopter;
     const Transform& axes = *transform();
+    // The module's axes are read once for the three directions below (each read walks the parent chain).
+    const Quaternion axesRotation = axes.rotation();
+    const Quaternion toAxes = Quaternion::Inverse(axesRotation);
     Vector3 velocity = body.velocity();
-    Vector3 v = axes.InverseTransformDirection(velocity);
+    Vector3 v = toAxes * velocity;
     driftSpeed = v.x;
     forwardSpeed = std::sqrt(v.x * v.x + v.z * v.z);
 
@@ -111,7 +114,7 @@ void VantorControlModule::ProcessData() {
 
     ApplyAtmosphere(currentAltitude);
 
-    Vector3 w = axes.InverseTransformDirection(body.angularVelocity());
+    Vector3 w = toAxes * body.angularVelocity();
     pitchRate = RoundTo(static_cast<float>(-w.x * kDegreesPerRadian), 2);
     yawRate = RoundTo(static_cast<float>(w.y * kDegreesPerRadian), 2);
     rollRate = RoundTo(static_cast<float>(-w.z * kDegreesPerRadian), 2);
@@ -120,7 +123,7 @@ void VantorControlModule::ProcessData() {
     float vz = v.z;
     float r = w.x != 0.0f ? vz / w.x : FLT_MAX;
     float a = r != 0.0f ? vz * vz / r : 0.0f;
-    float up = axes.up().y;
+    float up = (axesRotation * Vector3::up()).y;
     float gravityY = gameObject()->scene()->gravity.y;
     float n = up * (gravityY / kStandardGravity) + a / kStandardGravity;
     intermediateValueBuf = intermediateValueBuf * (1.0f - smoothGSpeed) + smoothGSpeed * n;

@@ -403,9 +403,9 @@ void VantorController::GetLocalVelocity(const Transform& component, Vector3& ups
     }
     upsilonw = body->GetPointVelocity(component.position()) + wind;
     ww = body->angularVelocity();
-    const Transform& axes = *body->transform();
-    upsilonl = axes.InverseTransformDirection(upsilonw);
-    wl = -axes.InverseTransformDirection(ww);
+    const Quaternion toBody = Quaternion::Inverse(body->transform()->rotation());
+    upsilonl = toBody * upsilonw;
+    wl = -(toBody * ww);
 }
 
 void VantorController::SetControlState(bool state) { isControllable = state; }

@@ -24,13 +24,13 @@ using namespace engine;
 
 namespace {
 
-// Built once, so reading the controls every frame allocates nothing.
-const std::string kPitch = "Pitch", kRoll = "Roll", kRudder = "Rudder", kThrottle = "Throttle",
-                  kCollective = "Collective", kPropeller = "Propeller";
-const std::string kStartEngine = "Start Engine", kStopEngine = "Stop Engine", kParkingBrake = "Parking Brake",
-                  kActuateGear = "Actuate Gear", kLightSwitch = "LightSwitch", kFire = "Fire",
-                  kTargetUp = "Target Up", kTargetDown = "Target Down", kTargetLock = "Target Lock",
-                  kWeaponSelect = "Weapon Select";
+// Built once, so reading the controls every frame allocates nothing; the axes and buttons remember where
+// they were found, so reading them searches nothing either.
+const InputName kPitch{"Pitch"}, kRoll{"Roll"}, kRudder{"Rudder"}, kThrottle{"Throttle"},
+    kCollective{"Collective"}, kPropeller{"Propeller"};
+const InputName kStartEngine{"Start Engine"}, kStopEngine{"Stop Engine"}, kParkingBrake{"Parking Brake"},
+    kActuateGear{"Actuate Gear"}, kLightSwitch{"LightSwitch"}, kFire{"Fire"}, kTargetUp{"Target Up"},
+    kTargetDown{"Target Down"}, kTargetLock{"Target Lock"}, kWeaponSelect{"Weapon Select"};
 const std::string kBackspace = "Backspace", kCameraKey = "C", kExitKey = "F", kResetKey = "R";
 const std::string kLeftStick = "sol", kRightStick = "sag";
 

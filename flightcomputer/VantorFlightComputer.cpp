@@ -107,8 +107,8 @@ void VantorFlightComputer::ShapeInputs() {
 
 void VantorFlightComputer::ReadFlightState() {
     const VantorController& c = *controller;
-    const Transform& aircraft = *c.transform();
-    Vector3 euler = aircraft.eulerAngles();
+    const Quaternion attitude = c.transform()->rotation();  // read once for the angles and the heading axis
+    Vector3 euler = attitude.eulerAngles();
     rollAngle = RoundTo2(SignedDegrees(euler.z));
     pitchAngle = RoundTo2(SignedDegrees(euler.x));
     const VantorControlModule& module = *core;
@@ -119,7 +119,7 @@ void VantorFlightComputer::ReadFlightState() {
     currentClimbRate = module.verticalSpeed;
     currentDriftSpeed = module.driftSpeed;
     const Rigidbody* body = c.helicopter.get();
-    currentSpeed = body ? Vector3::Dot(aircraft.forward(), body->velocity()) : 0.0f;
+    currentSpeed = body ? Vector3::Dot(attitude * Vector3::forward(), body->velocity()) : 0.0f;
 }
 
 void VantorFlightComputer::PropellerChannel() {

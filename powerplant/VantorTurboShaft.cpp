@@ -152,8 +152,9 @@ void VantorTurboShaft::AnalyseCycle(float ambientPressure, float ambientTemperat
     // temperature, not at the last value of the spool-down.
     const bool flowing = std::isfinite(candidate);
     if (flowing) T06 = candidate;
-    gamma5 = gamma(T05);
-    cp5 = cp(T05);
+    // The nozzle's gas is the turbine's exhaust: its properties are those just read at T05.
+    gamma5 = gamma4;
+    cp5 = cp4;
     Te = ExhaustGasTemperature(flowing) - 273.15f;
     if (!std::isfinite(T06) || T06 <= 1) return;
 

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <list>
 #include <map>
@@ -46,29 +48,45 @@ struct ButtonBinding {
 };
 
 // Map entries found by name, remembered by the address of the caller's name string: components ask for
-// the same few constant names every step. A hit is checked against the entry's own key, so a string that
-// changed, or another at a reused address, is looked up afresh. Entries stay put until their map erases
-// them, when the cache is cleared.
+// the same few constant names every step. A remembered answer is checked against the name it was found
+// for, so a string that changed, or another at a reused address, is looked up afresh. An absent name is
+// remembered too (most axes are not scripted), so whoever adds an entry to the map or erases one clears
+// the cache. Names longer than a slot holds are looked up every time.
 template <class Value> class NameCache {
 public:
     template <class Map> Value* Find(Map& map, const std::string& name) {
         Slot& slot = slots_[(reinterpret_cast<std::uintptr_t>(&name) >> 5) % slots_.size()];
-        if (slot.caller == &name && *slot.key == name) return slot.value;
+        if (slot.caller == &name && slot.size == name.size() && std::memcmp(slot.name, name.data(), slot.size) == 0)
+            return slot.value;
         auto it = map.find(name);
-        if (it == map.end()) return nullptr;
-        slot = {&name, &it->first, &it->second};
-        return &it->second;
+        Value* value = it == map.end() ? nullptr : &it->second;
+        if (name.size() <= sizeof slot.name) {
+            slot.caller = &name;
+            slot.size = name.size();
+            std::memcpy(slot.name, name.data(), slot.size);
+            slot.value = value;
+        }
+        return value;
     }
     void Clear() { slots_ = {}; }
 
 private:
     struct Slot {
         const std::string* caller = nullptr;
-        const std::string* key = nullptr;
         Value* value = nullptr;
+        size_t size = 0;
+        char name[32] = {};
     };
     std::array<Slot, 16> slots_{};
 };
+
+// Lookup generations come from one process-wide count, so no two input states ever share one (several
+// simulations in one process each swap in their own): an InputName never takes another state's entries for
+// this one's.
+std::uint64_t NextLookupGeneration() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 struct State {
     bool bindingsLoaded = false;
@@ -90,8 +108,14 @@ struct State {
         const ButtonBinding* binding = nullptr;  // its entry in `buttons`; null while the name is unbound
     };
     std::map<std::string, ButtonState> buttonStates;
+    // Renewed whenever an entry is added to or erased from axes, buttonStates or scripted, so an InputName
+    // knows when what it found may be stale. Never 0, where an InputName starts.
+    std::uint64_t lookupGeneration = NextLookupGeneration();
     NameCache<AxisBinding> axisLookups;
     NameCache<ButtonState> buttonLookups;
+    NameCache<float> scriptedLookups;
+    NameCache<KeyState> keyLookups;  // by SDL's spelling (the entries of canonicalKeys)
+    NameCache<std::string> canonicalLookups;
     // Unbound names already warned about. An aircraft asks for its names every step: looking one up must
     // not build a string.
     std::set<std::string> warnedAxes, warnedButtons;
@@ -109,7 +133,8 @@ struct State {
     bool firstFrame = true;
 };
 
-State& S() {
+// Inlined: every lookup starts here, several times a step.
+[[gnu::always_inline]] inline State& S() {
     static State s;
     return s;
 }
@@ -120,18 +145,23 @@ State& S() {
 std::string SdlKeyName(const std::string& name) { return KeyNames::Canonical(name); }
 
 const std::string& CanonicalKey(const std::string& name) {
-    auto& cache = S().canonicalKeys;
-    if (auto it = cache.find(name); it != cache.end()) return it->second;
+    State& s = S();
+    if (const std::string* known = s.canonicalLookups.Find(s.canonicalKeys, name)) return *known;
     std::string sdl = SdlKeyName(name);
-    return cache.emplace(name, sdl.empty() ? name : sdl).first->second;
+    s.canonicalLookups.Clear();
+    return s.canonicalKeys.emplace(name, sdl.empty() ? name : sdl).first->second;
+}
+
+// A key's state by any spelling; null while the key has never been fed.
+const State::KeyState* FindKey(const std::string& name) {
+    State& s = S();
+    return s.keys.empty() ? nullptr : s.keyLookups.Find(s.keys, CanonicalKey(name));
 }
 
 // The SDL key name closest to an unknown one, ignoring case, spaces and dashes; empty when none is.
 std::string SuggestKey(const std::string& name) { return KeyNames::Suggest(name); }
 
-void EnsureBindings() {
-    State& s = S();
-    if (s.bindingsLoaded) return;
+void LoadDefaultBindings(State& s) {
     s.bindingsLoaded = true;
     std::string path = AssetDatabase::Instance().root() + "/input.yaml";
     std::error_code ec;
@@ -142,8 +172,14 @@ void EnsureBindings() {
     }
 }
 
-bool AnyKey(const std::vector<std::string>& keys) {
+// The bindings file is read at the first lookup; after that a lookup pays one test.
+inline void EnsureBindings() {
     State& s = S();
+    if (!s.bindingsLoaded) LoadDefaultBindings(s);
+}
+
+bool AnyKey(const State& s, const std::vector<std::string>& keys) {
+    if (s.keys.empty()) return false;  // no key fed yet (a headless run)
     for (const std::string& k : keys)
         if (auto it = s.keys.find(k); it != s.keys.end() && it->second.down) return true;
     return false;
@@ -151,13 +187,17 @@ bool AnyKey(const std::vector<std::string>& keys) {
 
 bool ButtonRaw(const std::string& name, const ButtonBinding* binding, double now) {
     State& s = S();
-    if (s.pressNow.count(name)) return true;
+    // Each source is searched only when it holds anything: in most frames none does.
+    if (!s.pressNow.empty() && s.pressNow.count(name)) return true;
     // A microsecond of slack so a hold of n frames lasts n frames whatever the float sums.
-    if (auto it = s.holdUntil.find(name); it != s.holdUntil.end() && now < it->second - 1e-6) return true;
+    if (!s.holdUntil.empty())
+        if (auto it = s.holdUntil.find(name); it != s.holdUntil.end() && now < it->second - 1e-6) return true;
     if (!binding) return false;
-    if (AnyKey(binding->keys)) return true;
-    for (const std::string& g : binding->gamepad)
-        if (auto it = s.pad.find(g); it != s.pad.end() && it->second) return true;
+    if (AnyKey(s, binding->keys)) return true;
+    if (!s.pad.empty())
+        for (const std::string& g : binding->gamepad)
+            if (auto it = s.pad.find(g); it != s.pad.end() && it->second) return true;
+    if (!s.mouseButtons[0] && !s.mouseButtons[1] && !s.mouseButtons[2]) return false;
     for (const std::string& m : binding->mouse) {
         int i = m == "left" ? 0 : (m == "right" ? 1 : (m == "middle" ? 2 : -1));
         if (i >= 0 && s.mouseButtons[i]) return true;
@@ -206,6 +246,8 @@ bool Input::LoadBindings(const std::string& fullPath, std::vector<std::string>* 
     s.axes.clear();
     s.axisLookups.Clear();
     s.buttons.clear();
+    s.buttonLookups.Clear();
+    s.lookupGeneration = NextLookupGeneration();
     s.order.clear();
     for (auto& entry : s.buttonStates) entry.second.binding = nullptr;
     static const std::set<std::string> axisKeys = {"positive", "negative", "gamepadAxis", "mouseAxis", "sensitivity",
@@ -410,12 +452,15 @@ bool Input::IsMouseAxis(const std::string& axis) {
 
 // Keyboard direction of an axis: -1, 0 or 1.
 static float KeyTarget(const AxisBinding& b) {
-    return (AnyKey(b.positive) ? 1.0f : 0.0f) - (AnyKey(b.negative) ? 1.0f : 0.0f);
+    const State& s = S();
+    return (AnyKey(s, b.positive) ? 1.0f : 0.0f) - (AnyKey(s, b.negative) ? 1.0f : 0.0f);
 }
 
 static float PadValue(const AxisBinding& b) {
-    auto p = S().padAxes.find(b.gamepadAxis);
-    if (p == S().padAxes.end() || std::fabs(p->second) < b.dead) return 0.0f;
+    const auto& padAxes = S().padAxes;
+    if (padAxes.empty()) return 0.0f;  // no gamepad
+    auto p = padAxes.find(b.gamepadAxis);
+    if (p == padAxes.end() || std::fabs(p->second) < b.dead) return 0.0f;
     return b.invert ? -p->second : p->second;
 }
 
@@ -425,8 +470,9 @@ static float PadValue(const AxisBinding& b) {
 // whenever the axis moves, so keys and a resting trigger do not fight.
 static void MoveLever(AxisBinding& b, float& v, float keyDirection, float dt) {
     v += keyDirection * b.sensitivity * dt;
-    auto p = S().padAxes.find(b.gamepadAxis);
-    if (!b.gamepadAxis.empty() && p != S().padAxes.end()) {
+    const auto& padAxes = S().padAxes;
+    auto p = padAxes.empty() ? padAxes.end() : padAxes.find(b.gamepadAxis);
+    if (!b.gamepadAxis.empty() && p != padAxes.end()) {
         const float raw = p->second;
         if (b.gamepadRate > 0) {
             if (std::fabs(raw) >= b.dead) v += (b.invert ? -raw : raw) * b.gamepadRate * dt;
@@ -440,12 +486,11 @@ static void MoveLever(AxisBinding& b, float& v, float keyDirection, float dt) {
     v = std::clamp(v, -1.0f, 1.0f);
 }
 
-// A scripted value wins; otherwise the stronger of keyboard (raw or smoothed) and gamepad.
-static float ReadAxis(const std::string& axis, bool raw) {
-    EnsureBindings();
+// A scripted value wins; otherwise the stronger of keyboard (raw or smoothed) and gamepad. `scripted` and `b`
+// are the axis's entries in State::scripted and State::axes, null when it has none.
+static float ReadAxis(const std::string& axis, const float* scripted, const AxisBinding* b, bool raw) {
     State& s = S();
-    if (auto it = s.scripted.find(axis); it != s.scripted.end()) return it->second;
-    const AxisBinding* b = s.axisLookups.Find(s.axes, axis);
+    if (scripted) return *scripted;
     if (!b) {
         WarnUnknown(s.warnedAxes, "axis", axis);
         return 0;
@@ -461,8 +506,47 @@ static float ReadAxis(const std::string& axis, bool raw) {
     return std::clamp(std::fabs(pad) > std::fabs(keys) ? pad : keys, -1.0f, 1.0f);
 }
 
+static float ReadAxis(const std::string& axis, bool raw) {
+    EnsureBindings();
+    State& s = S();
+    const float* scripted = s.scriptedLookups.Find(s.scripted, axis);
+    return ReadAxis(axis, scripted, scripted ? nullptr : s.axisLookups.Find(s.axes, axis), raw);
+}
+
 float Input::GetAxisRaw(const std::string& axis) { return ReadAxis(axis, true); }
 float Input::GetAxis(const std::string& axis) { return ReadAxis(axis, false); }
+
+// What an InputName found: looked up again only when the lookups' generation moved on.
+struct InputNameLookup {
+    static float Axis(const InputName& axis) {
+        EnsureBindings();
+        State& s = S();
+        if (axis.generation_ != s.lookupGeneration) {
+            auto scripted = s.scripted.find(axis.name_);
+            auto bound = s.axes.find(axis.name_);
+            axis.entries_[0] = scripted == s.scripted.end() ? nullptr : &scripted->second;
+            axis.entries_[1] = bound == s.axes.end() ? nullptr : &bound->second;
+            axis.generation_ = s.lookupGeneration;
+        }
+        return ReadAxis(axis.name_, static_cast<const float*>(axis.entries_[0]),
+                        static_cast<const AxisBinding*>(axis.entries_[1]), false);
+    }
+
+    static const State::ButtonState* Button(const InputName& button) {
+        EnsureBindings();
+        State& s = S();
+        if (button.generation_ != s.lookupGeneration) {
+            auto it = s.buttonStates.find(button.name_);
+            button.entries_[0] = it == s.buttonStates.end() ? nullptr : &it->second;
+            button.generation_ = s.lookupGeneration;
+        }
+        const auto* b = static_cast<const State::ButtonState*>(button.entries_[0]);
+        if (!b) WarnUnknown(s.warnedButtons, "button", button.name_);
+        return b;
+    }
+};
+
+float Input::GetAxis(const InputName& axis) { return InputNameLookup::Axis(axis); }
 
 static const State::ButtonState* FindButton(const std::string& button) {
     EnsureBindings();
@@ -470,6 +554,18 @@ static const State::ButtonState* FindButton(const std::string& button) {
     const State::ButtonState* b = s.buttonLookups.Find(s.buttonStates, button);
     if (!b) WarnUnknown(s.warnedButtons, "button", button);
     return b;
+}
+
+static const State::ButtonState* FindButton(const InputName& button) { return InputNameLookup::Button(button); }
+
+bool Input::GetButton(const InputName& button) {
+    const State::ButtonState* b = FindButton(button);
+    return b && b->held;
+}
+
+bool Input::GetButtonDown(const InputName& button) {
+    const State::ButtonState* b = FindButton(button);
+    return b && b->held && !b->prev;
 }
 
 bool Input::GetButton(const std::string& button) {
@@ -488,13 +584,13 @@ bool Input::GetButtonUp(const std::string& button) {
 }
 
 bool Input::GetKey(const std::string& key) {
-    auto it = S().keys.find(CanonicalKey(key));
-    return it != S().keys.end() && it->second.down;
+    const State::KeyState* k = FindKey(key);
+    return k && k->down;
 }
 
 bool Input::GetKeyDown(const std::string& key) {
-    auto it = S().keys.find(CanonicalKey(key));
-    return it != S().keys.end() && it->second.down && !it->second.prev;
+    const State::KeyState* k = FindKey(key);
+    return k && k->down && !k->prev;
 }
 int Input::touchCount() { return static_cast<int>(S().touches.size()); }
 Touch Input::GetTouch(int index) {
@@ -529,13 +625,36 @@ const OnScreenStick* Input::GetStick(int index) {
     return nullptr;
 }
 
-void Input::SetAxis(const std::string& axis, float value) { S().scripted[axis] = std::clamp(value, -1.0f, 1.0f); }
-void Input::ClearScriptedAxis(const std::string& axis) { S().scripted.erase(axis); }
+void Input::SetAxis(const std::string& axis, float value) {
+    State& s = S();
+    // A timeline sets the same few axes every step.
+    if (float* known = s.scriptedLookups.Find(s.scripted, axis)) {
+        *known = std::clamp(value, -1.0f, 1.0f);
+        return;
+    }
+    auto [entry, added] = s.scripted.try_emplace(axis);
+    if (added) {
+        s.scriptedLookups.Clear();
+        s.lookupGeneration = NextLookupGeneration();
+    }
+    entry->second = std::clamp(value, -1.0f, 1.0f);
+}
+
+void Input::ClearScriptedAxis(const std::string& axis) {
+    State& s = S();
+    if (s.scripted.erase(axis)) {
+        s.scriptedLookups.Clear();
+        s.lookupGeneration = NextLookupGeneration();
+    }
+}
 
 void Input::PressButton(const std::string& button, float holdSeconds) {
     State& s = S();
     s.pressQueued.insert(button);
-    s.buttonStates[button];
+    if (s.buttonStates.try_emplace(button).second) {
+        s.buttonLookups.Clear();
+        s.lookupGeneration = NextLookupGeneration();
+    }
     if (holdSeconds > 0) s.holdUntil[button] = s.time + holdSeconds;
 }
 
@@ -547,7 +666,12 @@ void Input::SetTimeline(const InputTimeline* timeline) {
 void Input::SetRecorder(InputRecorder* recorder) { S().recorder = recorder; }
 InputRecorder* Input::recorder() { return S().recorder; }
 
-void Input::FeedKey(const std::string& key, bool down) { S().keys[CanonicalKey(key)].down = down; }
+void Input::FeedKey(const std::string& key, bool down) {
+    State& s = S();
+    auto [entry, added] = s.keys.try_emplace(CanonicalKey(key));
+    if (added) s.keyLookups.Clear();
+    entry->second.down = down;
+}
 void Input::FeedGamepadAxis(const std::string& axis, float value) { S().padAxes[axis] = value; }
 void Input::FeedGamepadButton(const std::string& button, bool down) { S().pad[button] = down; }
 void Input::FeedMouse(Vector2 position, int button, bool down) {
@@ -608,7 +732,7 @@ void Input::Reset() {
     State& s = S();
     // A recorder outlives a reset (a runtime starting under it) and keeps recording.
     InputRecorder* recorder = s.recorder;
-    s = State{};
+    s = State{};  // with a generation of its own: what InputNames found belonged to the old state
     s.recorder = recorder;
 }
 

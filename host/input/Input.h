@@ -27,7 +27,9 @@
 //     Roll:       {positive: [D, Right], negative: [A, Left], gamepadAxis: rightx, sensitivity: 2, gravity: 2}
 //   buttons:
 //     Start Engine: {keys: [F1], gamepad: [start]}
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/math/Vector2.h"
@@ -60,8 +62,26 @@ struct OnScreenStick {
     Vector2 value;
 };
 
+// A binding name that remembers what it was found as: read through it, an axis or a button costs no search
+// until the bindings, the scripted values or the set of known buttons change. A component keeps one for
+// each name it reads every step; it reads exactly what the same name as a string reads.
+class InputName {
+public:
+    explicit InputName(std::string name) : name_(std::move(name)) {}
+    const std::string& name() const { return name_; }
+
+private:
+    friend struct InputNameLookup;  // Input's own
+    const std::string name_;
+    mutable std::uint64_t generation_ = 0;  // the lookups' generation the entries below were found in
+    mutable const void* entries_[2] = {nullptr, nullptr};
+};
+
 class Input {
 public:
+    static float GetAxis(const InputName& axis);
+    static bool GetButton(const InputName& button);
+    static bool GetButtonDown(const InputName& button);
     static float GetAxis(const std::string& axis);
     static float GetAxisRaw(const std::string& axis);
     static bool GetButton(const std::string& button);

@@ -305,16 +305,23 @@ void Scene::FlushDestroyed() {
 void Scene::RunStarts() {
     size_t n = pendingStart_.size();
     std::vector<Component*> ready;
-    // Marked in place (one pass), so a start pass over many components stays linear.
+    // Marked in place (one pass), so a start pass over many components stays linear. Components of inactive
+    // objects wait here frame after frame: the test is written out so that waiting costs no calls.
+    bool marked = false;
     for (size_t i = 0; i < n; ++i) {
         Component* c = pendingStart_[i];
-        if (c && !c->started_ && !c->destroyed_ && c->isActiveAndEnabled()) {
+        if (!c) {
+            marked = true;
+        } else if (!c->started_ && !c->destroyed_ && c->enabled && c->gameObject_ &&
+                   c->gameObject_->activeInHierarchy()) {  // Component::isActiveAndEnabled
             c->started_ = true;
             ready.push_back(c);
             pendingStart_[i] = nullptr;
+            marked = true;
         }
     }
-    pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), nullptr), pendingStart_.end());
+    if (marked)
+        pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), nullptr), pendingStart_.end());
     for (Component* c : ready) {
         Handle<Component> alive(c);
         if (alive && !c->destroyed_) c->Start();

@@ -55,6 +55,9 @@ TEST(MathBaseSkinFriction, ReynoldsNumberTakesTheSmallerOfPlainAndCutOff) {
 TEST(MathBaseSkinFriction, MeanCoefficientAndTheZeroSpeedCase) {
     EXPECT_NEAR(MathBase::EstimateSkinDragCoefficient(0.3f, 0.2f, 50, 1.225f, 1.79e-5f, 0.3f, 3.33f), 0.00444753f,
                 1e-7f);
+    // One chord (a rotor blade): root and tip share their Reynolds number, the mean keeps its weights.
+    EXPECT_NEAR(MathBase::EstimateSkinDragCoefficient(0.3f, 0.3f, 50, 1.225f, 1.79e-5f, 0.3f, 3.33f), 0.00424443f,
+                1e-7f);
     // No guard: at rest the Reynolds number is 0 and the coefficient is infinite; callers sanitise.
     EXPECT_TRUE(std::isinf(MathBase::EstimateSkinDragCoefficient(0.3f, 0.3f, 0, 1.225f, 1.79e-5f, 0, 3.33f)));
 }

@@ -50,5 +50,23 @@ TEST(HostState, SwapsEveryModuleStateInAndOut) {
     Input::Reset();
 }
 
+// Two fresh states go through the same changes; an InputName read in both must read each one's own values,
+// never the entries it found in the other.
+TEST(HostState, AnInputNameReadsTheLiveStatesOwnValues) {
+    const InputName throttle{"Throttle"};
+    HostState first, second;
+    first.Swap();
+    Input::SetAxis("Throttle", 0.25f);
+    EXPECT_EQ(Input::GetAxis(throttle), 0.25f);
+    first.Swap();
+    second.Swap();
+    Input::SetAxis("Throttle", 0.75f);
+    EXPECT_EQ(Input::GetAxis(throttle), 0.75f);
+    second.Swap();
+    first.Swap();
+    EXPECT_EQ(Input::GetAxis(throttle), 0.25f);
+    first.Swap();
+}
+
 }  // namespace
 }  // namespace engine

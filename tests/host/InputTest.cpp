@@ -368,3 +368,48 @@ TEST_F(InputFixture, BindingsWithUnknownNamesOrMisplacedSettingsAreRefusedWithTh
     }
     EXPECT_TRUE(Input::LoadBindings(std::string(VANTOR_SOURCE_DIR) + "/assets/input.yaml"));
 }
+
+// Lookups are remembered, absent names included: an axis scripted, a button pressed or a key fed after its
+// name was first read, a reload and a reset are all read afresh, through an InputName as through a string.
+TEST_F(InputFixture, RememberedLookupsFollowWhatChangesAfterTheFirstRead) {
+    Runtime runtime;
+    runtime.SetScene(std::make_unique<Scene>("input"));
+    ASSERT_TRUE(Input::LoadBindings(WriteTimeline("axes:\n  Roll: {positive: [d], negative: [a]}\n"
+                                                  "buttons:\n  Fire: {keys: [space]}\n")));
+    const InputName roll{"Roll"}, fire{"Fire"}, late{"Late"};
+    const std::string rollText = "Roll", lateText = "Late", keyText = "x";
+    EXPECT_EQ(Input::GetAxis(roll), 0.0f);
+    EXPECT_EQ(Input::GetAxis(rollText), 0.0f);
+    Input::SetAxis("Roll", 0.5f);
+    EXPECT_EQ(Input::GetAxis(roll), 0.5f);
+    EXPECT_EQ(Input::GetAxis(rollText), 0.5f);
+    Input::ClearScriptedAxis("Roll");
+    EXPECT_EQ(Input::GetAxis(roll), 0.0f);
+    EXPECT_EQ(Input::GetAxis(rollText), 0.0f);
+
+    EXPECT_FALSE(Input::GetButton(late));
+    EXPECT_FALSE(Input::GetButton(lateText));
+    Input::PressButton("Late");
+    runtime.Frame(0.02f);
+    EXPECT_TRUE(Input::GetButtonDown(late));
+    EXPECT_TRUE(Input::GetButtonDown(lateText));
+
+    Input::FeedKey("d", true);
+    EXPECT_FALSE(Input::GetKey(keyText));
+    Input::FeedKey("x", true);
+    EXPECT_TRUE(Input::GetKey(keyText));
+
+    ASSERT_TRUE(Input::LoadBindings(WriteTimeline("axes:\n  Roll: {positive: [a], negative: [d]}\n"
+                                                  "buttons:\n  Fire: {keys: [x]}\n")));
+    runtime.Frame(1.0f);
+    EXPECT_TRUE(Input::GetButton(fire));
+    EXPECT_EQ(Input::GetAxis(roll), -1.0f);
+
+    // After a reset the remembered entries belong to a state that is gone (the sanitizer run would see a read).
+    Input::Reset();
+    ASSERT_TRUE(Input::LoadBindings(WriteTimeline("axes:\n  Roll: {positive: [d], negative: [a]}\n"
+                                                  "buttons:\n  Fire: {keys: [space]}\n")));
+    EXPECT_EQ(Input::GetAxis(roll), 0.0f);
+    EXPECT_FALSE(Input::GetButton(fire));
+    EXPECT_FALSE(Input::GetKey(keyText));
+}
