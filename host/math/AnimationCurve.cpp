@@ -2,8 +2,25 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace engine {
+
+namespace {
+
+// Slices of the key range per segment: enough that a slice mostly holds at most one key where the keys
+// are closest together on an ordinary table (steps of 1, 2 and 5 degrees on an airfoil's curves).
+constexpr size_t kSlicesPerSegment = 4;
+// Keys a lookup walks from its slice before it bisects the rest (keys bunched far closer than the slices).
+constexpr int kWalkLimit = 4;
+
+size_t UpperBound(const std::vector<Keyframe>& keys, size_t from, float t) {
+    return static_cast<size_t>(std::upper_bound(keys.begin() + static_cast<std::ptrdiff_t>(from), keys.end(), t,
+                                                [](float v, const Keyframe& k) { return v < k.time; }) -
+                               keys.begin());
+}
+
+}  // namespace
 
 AnimationCurve::AnimationCurve(float t0, float v0, float t1, float v1) {
     AddKey(t0, v0);
@@ -14,6 +31,22 @@ AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) {
     for (const Keyframe& k : keys) AddKey(k);
 }
 
+AnimationCurve& AnimationCurve::operator=(AnimationCurve&& o) noexcept {
+    if (this == &o) return *this;
+    keys_ = std::move(o.keys_);
+    flat_ = o.flat_;
+    // The slices describe the keys they came with; whether they were filled goes along with them.
+    lookup_ = std::move(o.lookup_);
+    lookupScale_ = o.lookupScale_;
+    const int state = o.lookupState_.load(std::memory_order_acquire);
+    lookupState_.store(state == kReady ? kReady : kStale, std::memory_order_relaxed);
+    o.keys_.clear();
+    o.lookup_.clear();
+    o.flat_ = true;
+    o.lookupState_.store(kStale, std::memory_order_relaxed);
+    return *this;
+}
+
 bool AnimationCurve::AddKey(float time, float value) { return AddKey(Keyframe{time, value, 0, 0}); }
 
 bool AnimationCurve::AddKey(const Keyframe& key) {
@@ -22,35 +55,78 @@ bool AnimationCurve::AddKey(const Keyframe& key) {
     auto it = std::lower_bound(keys_.begin(), keys_.end(), key.time,
                                [](const Keyframe& k, float t) { return k.time < t; });
     if (it != keys_.end() && it->time == key.time) return false;
+    // The spans the new key makes with its neighbours replace one that was already counted (or none).
+    const bool finiteSpans = (it == keys_.begin() || std::isfinite(key.time - std::prev(it)->time)) &&
+                             (it == keys_.end() || std::isfinite(it->time - key.time));
+    flat_ = flat_ && key.inTangent == 0.0f && key.outTangent == 0.0f && finiteSpans;
     keys_.insert(it, key);
+    KeysChanged();
+    return true;
+}
+
+void AnimationCurve::KeysChanged() {
+    const size_t n = keys_.size();
+    lookup_.resize(n < 2 ? 0 : kSlicesPerSegment * (n - 1));
+    lookupScale_ = n < 2 ? 0.0
+                         : static_cast<double>(lookup_.size()) /
+                               (static_cast<double>(keys_.back().time) - static_cast<double>(keys_.front().time));
+    lookupState_.store(kStale, std::memory_order_relaxed);
+}
+
+bool AnimationCurve::FillLookup() const {
+    int state = kStale;
+    if (!lookupState_.compare_exchange_strong(state, kBuilding, std::memory_order_acquire, std::memory_order_relaxed))
+        return state == kReady;
+    const size_t n = keys_.size();
+    const double front = keys_.front().time;
+    size_t end = 1;
+    for (size_t slice = 0; slice < lookup_.size(); ++slice) {
+        const double edge = front + static_cast<double>(slice) / lookupScale_;
+        while (end < n - 1 && keys_[end].time <= edge) ++end;
+        lookup_[slice] = static_cast<std::uint32_t>(end);
+    }
+    lookupState_.store(kReady, std::memory_order_release);
     return true;
 }
 
 float AnimationCurve::Evaluate(float t) const {
     if (keys_.empty()) return 0.0f;
-    if (std::isnan(t)) return t;  // no place on the curve; callers' guards see the NaN
-    if (t <= keys_.front().time || keys_.size() == 1) return keys_.front().value;
-    if (t >= keys_.back().time) return keys_.back().value;
-    // First key whose time is greater than t: the segment is [end-1, end). Keys are strictly increasing,
-    // so a remembered end that brackets t is that key.
-    const size_t n = keys_.size();
-    size_t end = segment_.load(std::memory_order_relaxed);
-    if (!(end > 0 && end < n && keys_[end - 1].time <= t && t < keys_[end].time)) {
-        end = static_cast<size_t>(std::upper_bound(keys_.begin(), keys_.end(), t,
-                                                   [](float v, const Keyframe& k) { return v < k.time; }) -
-                                  keys_.begin());
-        segment_.store(static_cast<std::uint32_t>(end), std::memory_order_relaxed);
+    const Keyframe& front = keys_.front();
+    // A NaN fails the comparison too: it has no place on the curve, and callers' guards see it.
+    if (!(t > front.time)) return std::isnan(t) ? t : front.value;
+    if (t >= keys_.back().time) return keys_.back().value;  // a single key included
+    // The segment is [end-1, end): keys are strictly increasing, so it is the one that brackets t.
+    size_t end;
+    if (lookupState_.load(std::memory_order_acquire) == kReady || FillLookup()) {
+        // t lies strictly inside the key range, so the position is finite and not negative, and the walks
+        // stop at the back key (above t) and the front key (below t) at the latest.
+        const double position = (static_cast<double>(t) - static_cast<double>(front.time)) * lookupScale_;
+        end = lookup_[std::min(static_cast<size_t>(position), lookup_.size() - 1)];
+        for (int step = 0; keys_[end].time <= t; ++step, ++end)
+            if (step == kWalkLimit) {
+                end = UpperBound(keys_, end, t);
+                break;
+            }
+        // A time that rounds into the slice above its own: back by the key or so it skipped.
+        while (keys_[end - 1].time > t) --end;
+    } else {
+        end = UpperBound(keys_, 0, t);  // another reader is filling the slices
     }
     const Keyframe& k0 = keys_[end - 1];
     const Keyframe& k1 = keys_[end];
     float m0 = k0.outTangent, m1 = k1.inTangent;
-    if (std::isinf(m0) || std::isinf(m1)) return k0.value;  // stepped segment holds y0
+    if (!flat_ && (std::isinf(m0) || std::isinf(m1))) return k0.value;  // stepped segment holds y0
     float d = k1.time - k0.time;
     float s = (t - k0.time) / d;
     float s2 = s * s, s3 = s2 * s;
     float h00 = 2 * s3 - 3 * s2 + 1;
-    float h10 = s3 - 2 * s2 + s;
     float h01 = -2 * s3 + 3 * s2;
+    if (flat_) {
+        // The tangent terms are signed zeros here: added to a sum that is not zero they change nothing.
+        const float values = h00 * k0.value + h01 * k1.value;
+        if (values != 0.0f) return values;
+    }
+    float h10 = s3 - 2 * s2 + s;
     float h11 = s3 - s2;
     return h00 * k0.value + h10 * d * m0 + h01 * k1.value + h11 * d * m1;
 }

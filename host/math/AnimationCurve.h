@@ -21,16 +21,17 @@ public:
     // Two-key envelope, both tangents zero.
     AnimationCurve(float t0, float v0, float t1, float v1);
     explicit AnimationCurve(std::vector<Keyframe> keys);
-    AnimationCurve(const AnimationCurve& o) : keys_(o.keys_) {}
-    AnimationCurve(AnimationCurve&& o) noexcept : keys_(std::move(o.keys_)) {}
+    AnimationCurve(const AnimationCurve& o) : keys_(o.keys_), flat_(o.flat_) { KeysChanged(); }
+    AnimationCurve(AnimationCurve&& o) noexcept { *this = std::move(o); }
     AnimationCurve& operator=(const AnimationCurve& o) {
-        keys_ = o.keys_;
+        if (this != &o) {
+            keys_ = o.keys_;
+            flat_ = o.flat_;
+            KeysChanged();
+        }
         return *this;
     }
-    AnimationCurve& operator=(AnimationCurve&& o) noexcept {
-        keys_ = std::move(o.keys_);
-        return *this;
-    }
+    AnimationCurve& operator=(AnimationCurve&& o) noexcept;
 
     // Inserts a zero-tangent key at its sorted place; returns false (and changes nothing) when a key with
     // exactly that time exists or the time is not finite.
@@ -45,11 +46,23 @@ public:
     bool operator==(const AnimationCurve& o) const { return keys_ == o.keys_; }
 
 private:
+    enum LookupState : int { kStale, kBuilding, kReady };
+
+    void KeysChanged();
+    // Fills the slices unless another reader is at it; true when they are ready.
+    bool FillLookup() const;
+
     std::vector<Keyframe> keys_;
-    // The segment the last lookup found (the index of its end key), tried first by the next: one curve is
-    // mostly read at nearby times. Only ever a guess, checked against the keys; atomic, since a loaded
-    // curve may be shared by simulations on several threads.
-    mutable std::atomic<std::uint32_t> segment_{0};
+    // Every tangent is zero and every span between keys finite: the tangent terms of the Hermite sum are
+    // then zeros, and a sum of the value terms that is not zero is the whole sum, to the bit.
+    bool flat_ = true;
+    // Equal slices of the key range, each with the first segment end at or after its lower edge, so a
+    // lookup starts within a key or two of its segment. Sized when the keys change and filled by the first
+    // lookup after that (a loader adds keys one at a time); the state makes the filling safe when a loaded
+    // curve is shared by simulations on several threads, which read by bisection until it is ready.
+    mutable std::vector<std::uint32_t> lookup_;
+    double lookupScale_ = 0;  // slices per unit of time
+    mutable std::atomic<int> lookupState_{kStale};
 };
 
 }  // namespace engine

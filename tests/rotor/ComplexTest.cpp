@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <cstring>
 #include <limits>
 #include <random>
+#include <vector>
 
 #include "rotor/cfloat.h"
 
@@ -152,4 +154,31 @@ TEST(ComplexFunctions, PositiveRealRootAndZeroAnglesAreExact) {
             EXPECT_TRUE(SameBits(angle.real, re) && SameBits(angle.imaginary, im)) << re << " " << im;
             EXPECT_TRUE(SameBits(tangent.real, re) && SameBits(tangent.imaginary, im)) << re << " " << im;
         }
+}
+
+// The arctangent and sine of a real take the real functions; they must give the bits of the complex form
+// (here std::complex in double, narrowed) over the whole float range, zero signs, the edges of the sine's
+// real range around pi/2 and the non-finite arguments included.
+TEST(ComplexFunctions, RealArctangentAndSineMatchTheComplexForm) {
+    auto expectSame = [](Complex got, std::complex<double> want, float x, float zero, const char* what) {
+        const float re = static_cast<float>(want.real()), im = static_cast<float>(want.imag());
+        EXPECT_TRUE((std::isnan(re) && std::isnan(got.real)) || SameBits(got.real, re))
+            << what << "(" << x << ", " << zero << ").real " << got.real << " want " << re;
+        EXPECT_TRUE((std::isnan(im) && std::isnan(got.imaginary)) || SameBits(got.imaginary, im))
+            << what << "(" << x << ", " << zero << ").imaginary " << got.imaginary << " want " << im;
+    };
+    std::vector<float> xs = {0.0f,  1e-45f, 1e-30f, 0.3f,  1.0f, 1.5707962f, 1.57079625f, 1.5707964f,
+                             3.1415927f, 100.0f, 1e30f, kInf, kNaN};
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> exponent(-45.0f, 38.0f), angle(-2.0f, 2.0f);
+    for (int i = 0; i < 20000; ++i) xs.push_back(std::pow(10.0f, exponent(random)));
+    for (int i = 0; i < 20000; ++i) xs.push_back(angle(random));
+    for (float magnitude : xs)
+        for (float x : {magnitude, -magnitude})
+            for (float zero : {0.0f, -0.0f}) {
+                const std::complex<double> z(x, zero);
+                expectSame(Complex::Atan(Complex(x, zero)), std::atan(z), x, zero, "Atan");
+                expectSame(Complex::Sin(Complex(x, zero)), std::sin(z), x, zero, "Sin");
+                if (HasFailure()) return;
+            }
 }

@@ -83,6 +83,12 @@ TEST(ForwardInflow, SameBitsAsThePlainComplexIteration) {
         {2e19f, 0.05f, 0.0f, 1.0f},
         {0.0f, inf, 0.0f, 1.0f},
         {0.0f, 0.05f, 0.0f, Complex(1.0f, 0.5f)},
+        {0.0f, 0.0f, 0.0f, 4.0f},                   // every pass, up to the limit
+        {1.5f, 0.1f, 0.0f, 1.0f},                   // fast forward flight: slow convergence
+        {0.05f, -0.04f, 0.0f, 1.0f},                // a negative hover inflow
+        {0.1f, 0.05f, 0.0f, -1.0f},                 // a negative guess
+        {1e-30f, 0.0f, Complex(-1e25f), 1.0f},      // the radicand reaches zero after one pass
+        {0.02f, 0.0f, 0.0f, 1e-23f},                // a guess whose square underflows
     };
     for (const Case& c : cases) {
         const Complex got = MathR::ForwardInflow(c.mu, c.lambdaH, c.lambdaC, c.lambda0);
