@@ -15,14 +15,12 @@ float Smooth(float current, float target, float stepTime) {
 
 void FormatLine(std::string& out, const char* label, float value, int decimals, const char* suffix) {
     char number[48];
-    if (!std::isfinite(value)) value = 0;
-    // Halves round away from zero, as the fixed formats do ("0.0" shows 3.25 as 3.3).
-    const double scale = std::pow(10.0, decimals);
-    const double units = std::round(static_cast<double>(value) * scale);  // in the last shown decimal
+    const ShownNumber shown = Shown(value, decimals);
+    const double units = shown.units;
     size_t length = 0;
-    if (decimals >= 0 && decimals <= 9 && std::fabs(units) < 1e15) {
-        // The panel writes every line every frame: the digits of the whole number of units, the point set in,
-        // are what "%.*f" prints for units / scale, without its cost.
+    if (shown.exact) {
+        // The digits of the whole number of units, the point set in, are what "%.*f" prints for
+        // units / scale, without its cost.
         char digits[32];
         const size_t places = static_cast<size_t>(decimals);
         const auto magnitude = static_cast<unsigned long long>(std::fabs(units));
@@ -39,7 +37,7 @@ void FormatLine(std::string& out, const char* label, float value, int decimals, 
         }
         number[length] = '\0';
     } else {
-        double rounded = units / scale;
+        double rounded = units / std::pow(10.0, decimals);
         if (rounded == 0) rounded = 0;  // "-0.0" reads as a fault on a panel
         std::snprintf(number, sizeof number, "%.*f", decimals, rounded);
     }

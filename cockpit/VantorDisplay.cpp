@@ -20,7 +20,6 @@
 
 namespace vantor {
 
-using cockpit::FormatLine;
 using engine::Text;
 
 namespace {
@@ -106,8 +105,8 @@ float VantorDisplay::ToWeightUnit(float kg) const {
     return kg;
 }
 
-void VantorDisplay::WriteWeight(Text* line, const char* label, float kilograms) {
-    if (line) FormatLine(line->text, label, ToWeightUnit(kilograms), weightUnit == WeightUnit::Tonne ? 2 : 1, WeightSuffix());
+void VantorDisplay::WriteWeight(cockpit::NumberLine& writer, Text* line, const char* label, float kilograms) {
+    if (line) writer.Write(line, label, ToWeightUnit(kilograms), weightUnit == WeightUnit::Tonne ? 2 : 1, WeightSuffix());
 }
 
 void VantorDisplay::WriteWeapons(const VantorController& c) {
@@ -164,39 +163,38 @@ void VantorDisplay::Refresh() {
     if (core) {
         shown.gload = core->gForce;
         if (Text* line = gload.get()) {
-            FormatLine(line->text, "G-Load = ", shown.gload, 2, "");
+            lines_.gload.Write(line, "G-Load = ", shown.gload, 2, "");
             line->color = shown.gload > 4 ? engine::Color::red()
                           : shown.gload < -1 ? engine::Color::yellow()
                                              : engine::Color::white();
         }
         shown.climb = core->verticalSpeed * 196.8504f;
-        if (Text* line = climb.get()) FormatLine(line->text, "Climb = ", shown.climb, 1, " ft/min");
+        lines_.climb.Write(climb.get(), "Climb = ", shown.climb, 1, " ft/min");
     }
     shown.weight = ToWeightUnit(c->currentWeight);
     shown.fuel = ToWeightUnit(c->fuelLevel);
-    WriteWeight(weight.get(), "Weight = ", c->currentWeight);
-    WriteWeight(fuel.get(), "Fuel = ", c->fuelLevel);
+    WriteWeight(lines_.weight, weight.get(), "Weight = ", c->currentWeight);
+    WriteWeight(lines_.fuel, fuel.get(), "Fuel = ", c->fuelLevel);
 
     if (core) {
         shown.airspeed = ToSpeedUnit(core->forwardSpeed);
-        FormatLine(speed->text, "Airspeed = ", shown.airspeed, 1, SpeedSuffix());
+        lines_.speed.Write(speed.get(), "Airspeed = ", shown.airspeed, 1, SpeedSuffix());
     }
     if (fc) {
         shown.throttle = fc->processedThrottle * 100;
         shown.collective = fc->processedCollective * 100;
-        if (Text* line = enginePower.get()) FormatLine(line->text, "Engine Throttle = ", shown.throttle, 1, " %");
-        if (Text* line = collective.get()) FormatLine(line->text, "Collective = ", shown.collective, 1, " %");
+        lines_.enginePower.Write(enginePower.get(), "Engine Throttle = ", shown.throttle, 1, " %");
+        lines_.collective.Write(collective.get(), "Collective = ", shown.collective, 1, " %");
     }
     if (core) {
         shown.altitude = ToAltitudeUnit(core->currentAltitude);
         shown.pressure = core->ambientPressure;
         shown.density = core->airDensity;
         shown.temperature = ToTemperatureUnit(core->ambientTemperature);
-        if (Text* line = altitude.get()) FormatLine(line->text, "Altitude = ", shown.altitude, 1, AltitudeSuffix());
-        if (Text* line = pressure.get()) FormatLine(line->text, "Pressure = ", shown.pressure, 1, " kpa");
-        if (Text* line = density.get()) FormatLine(line->text, "Air Density = ", shown.density, 3, " kg/m3");
-        if (Text* line = temperature.get())
-            FormatLine(line->text, "Temperature = ", shown.temperature, 1, TemperatureSuffix());
+        lines_.altitude.Write(altitude.get(), "Altitude = ", shown.altitude, 1, AltitudeSuffix());
+        lines_.pressure.Write(pressure.get(), "Pressure = ", shown.pressure, 1, " kpa");
+        lines_.density.Write(density.get(), "Air Density = ", shown.density, 3, " kg/m3");
+        lines_.temperature.Write(temperature.get(), "Temperature = ", shown.temperature, 1, TemperatureSuffix());
     }
 
     // Engine speed: the mean of the fuel-burning engines; rotor speed: the first main rotor's.
@@ -207,13 +205,13 @@ void VantorDisplay::Refresh() {
     for (const auto& p : c->pistons)
         if (const VantorPistonEngine* e = p.get()) engines += e->core.coreFactor, ++count;
     shown.engineSpeed = count ? engines / static_cast<float>(count) * 100 : 0;
-    if (Text* line = engineSpeed.get()) FormatLine(line->text, "Engine Speed = ", shown.engineSpeed, 1, " %");
+    lines_.engineSpeed.Write(engineSpeed.get(), "Engine Speed = ", shown.engineSpeed, 1, " %");
     for (const auto& r : c->rotors)
         if (const VantorRotor* rotor = r.get(); rotor && rotor->rotorType == VantorRotor::RotorType::MainRotor) {
             shown.rotorSpeed = rotor->funcionalRPM > 0 ? rotor->coreRPM / rotor->funcionalRPM * 100 : 0;
             break;
         }
-    if (Text* line = rotorSpeed.get()) FormatLine(line->text, "Rotor Speed = ", shown.rotorSpeed, 1, " %");
+    lines_.rotorSpeed.Write(rotorSpeed.get(), "Rotor Speed = ", shown.rotorSpeed, 1, " %");
 
     if (!gear && Visible(gearState.get())) {
         Show(gearState.get(), false);
@@ -224,10 +222,10 @@ void VantorDisplay::Refresh() {
         shown.pitchRate = core->pitchRate;
         shown.rollRate = core->rollRate;
         shown.yawRate = core->yawRate;
-        if (Text* line = turnRate.get()) FormatLine(line->text, "", shown.turnRate, 1, " \u00B0/s");
-        FormatLine(pitchRate->text, "", shown.pitchRate, 1, " \u00B0/s");
-        if (Text* line = rollRate.get()) FormatLine(line->text, "", shown.rollRate, 1, " \u00B0/s");
-        if (Text* line = yawRate.get()) FormatLine(line->text, "", shown.yawRate, 1, " \u00B0/s");
+        lines_.turnRate.Write(turnRate.get(), "", shown.turnRate, 1, " \u00B0/s");
+        lines_.pitchRate.Write(pitchRate.get(), "", shown.pitchRate, 1, " \u00B0/s");
+        lines_.rollRate.Write(rollRate.get(), "", shown.rollRate, 1, " \u00B0/s");
+        lines_.yawRate.Write(yawRate.get(), "", shown.yawRate, 1, " \u00B0/s");
     }
     WriteWeapons(*c);
     ++shown.refreshes;

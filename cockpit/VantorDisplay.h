@@ -4,7 +4,8 @@
 // density and temperature, g-load coloured by range, throttle and collective in percent, engine and
 // rotor speed, body rates, parking brake, selected weapon). Lines left unset are skipped. `shown` keeps
 // the numbers of the last refresh in the display's units, as the texts show them, for readers that want
-// numbers rather than text (tests, recorders).
+// numbers rather than text (tests, recorders). A number line is formatted again only when the number it
+// prints changes (or its text was changed by someone else); the texts always read as a full refresh left them.
 //
 // Unit factors, as the lines use them:
 //   speed     m/s; knots x 1.944; ft/s x 3.2808; mph x 2.237; km/h x 3.6
@@ -25,6 +26,7 @@
 //         altitude: FlightDisplay/Panel/Altitude
 #include <string>
 
+#include "cockpit/NumberLine.h"
 #include "host/reflect/Reflect.h"
 #include "host/scene/Component.h"
 
@@ -95,10 +97,16 @@ public:
     static void Reflect(engine::TypeBuilder<VantorDisplay>& t);
 
 private:
-    void WriteWeight(engine::Text* line, const char* label, float kilograms);
+    void WriteWeight(cockpit::NumberLine& writer, engine::Text* line, const char* label, float kilograms);
     void WriteWeapons(const VantorController& c);
 
     bool reportedArcade_ = false;
+    // One writer per number line: each formats its text again only when the printed number changes.
+    struct NumberLines {
+        cockpit::NumberLine gload, climb, weight, fuel, speed, enginePower, collective, altitude, pressure, density,
+            temperature, engineSpeed, rotorSpeed, turnRate, pitchRate, rollRate, yawRate;
+    };
+    NumberLines lines_;
 };
 
 }  // namespace vantor

@@ -129,7 +129,7 @@ void VantorInstrument::MoveTemperature(float stepTime) {
     temperatureTarget = Mathf::Lerp(minimumTemperaturePosition, maximumTemperaturePosition, currentValue / maximumValue);
     temperaturePosition = cockpit::Smooth(temperaturePosition, temperatureTarget, stepTime);
     if (engine::Widget* marker = TemperatureNeedle.get()) marker->anchoredPosition.y = temperaturePosition;
-    if (engine::Text* text = valueOutput.get()) cockpit::FormatLine(text->text, "", currentValue, 1, " \u00B0C");
+    valueLine_.Write(valueOutput.get(), "", currentValue, 1, " \u00B0C");
 }
 
 void VantorInstrument::Refresh(float stepTime) {
@@ -139,7 +139,7 @@ void VantorInstrument::Refresh(float stepTime) {
     if (displayType == DisplayType::Temperature) return MoveTemperature(stepTime);
     MoveNeedle(stepTime);
     if (displayType == DisplayType::Horizon) MoveHorizon(*c);
-    if (engine::Text* text = valueOutput.get()) cockpit::FormatLine(text->text, "", currentValue * inputFactor, 1, "");
+    valueLine_.Write(valueOutput.get(), "", currentValue * inputFactor, 1, "");
 }
 
 void VantorInstrument::FixedUpdate() { Refresh(engine::Time::fixedDeltaTime); }

@@ -21,6 +21,7 @@
 //         maximumValue: 160
 //         minimumRotation: 0
 //         maximumRotation: 300
+#include "cockpit/NumberLine.h"
 #include "host/reflect/Reflect.h"
 #include "host/scene/Component.h"
 
@@ -92,6 +93,7 @@ private:
     float EngineSpeed() const;
 
     bool usable_ = false;
+    cockpit::NumberLine valueLine_;
 };
 
 }  // namespace vantor

@@ -123,9 +123,17 @@ void KorvaneLumeth::UpdateSun() {
     minute = static_cast<int>(currentMinute);
     currentSeconds = Fraction(currentMinute) * 60;
     hour = static_cast<int>(currentHour);
-    char text[24];
-    std::snprintf(text, sizeof text, "%d:%02d%s", hour, minute, suffix);
-    CurrentTime = text;  // short enough to stay in the string's own buffer: no allocation
+    // The dial text changes once a simulated minute; printing it is most of this step's cost, so it is
+    // printed only when the minute moved or someone else wrote the field.
+    if (hour != shownHour_ || minute != shownMinute_ || suffix != shownSuffix_ || CurrentTime != shownTime_) {
+        char text[24];
+        std::snprintf(text, sizeof text, "%d:%02d%s", hour, minute, suffix);
+        CurrentTime = text;  // short enough to stay in the string's own buffer: no allocation
+        shownTime_ = CurrentTime;
+        shownHour_ = hour;
+        shownMinute_ = minute;
+        shownSuffix_ = suffix;
+    }
 
     Light* light = sun.get();
     if (!light) return;

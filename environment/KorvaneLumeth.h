@@ -128,6 +128,10 @@ private:
     engine::Quaternion goalRotation;
     int lastTurnFrame = -1;
     std::minstd_rand random{20241225u};
+    // What UpdateSun last printed into CurrentTime, and from which clock reading.
+    std::string shownTime_;
+    int shownHour_ = -1, shownMinute_ = -1;
+    const char* shownSuffix_ = nullptr;
 };
 
 }  // namespace vantor

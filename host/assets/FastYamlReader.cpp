@@ -61,6 +61,28 @@ public:
         --depth_;
     }
 
+    // A one-key document whose value's trailing block sequence under `list` is handed out entry by entry;
+    // an alias there names an anchor of its own entry.
+    void TrailingList(std::string_view outer, std::string_view list,
+                      const std::function<bool(const YAML::Node&)>& head,
+                      const std::function<bool(const YAML::Node&)>& each) {
+        outerKey_ = outer;
+        listKey_ = list;
+        head_ = &head;
+        each_ = &each;
+        Start();
+        const int col = Column();
+        if (!AtKey()) throw Declined{};
+        Enter();
+        KeySet keys;
+        headMemory_ = memory_;
+        YAML::detail::node& top = Make(YAML::NodeType::Map, "?", YAML::EmitterStyle::Block);
+        MapEntry(col, keys, top);
+        if (p_ < s_.size()) throw Declined{};  // another top-level key
+        if (!listStreamed_ && !head(HandOut(*outerValue_))) throw Declined{};
+        --depth_;
+    }
+
 private:
     void Start() {
         for (char c : s_)
@@ -304,6 +326,7 @@ private:
             colon = k.stop;
         }
         if (!keys.Insert(text)) throw Declined{};  // the general reader reports it
+        lastKey_ = text;
         YAML::detail::node& n = Scalar(text, quoted ? "!" : "?");
         p_ = colon + 1;
         return n;
@@ -333,12 +356,19 @@ private:
     // "key: value" of a block mapping in column `col`, added to `map`.
     void MapEntry(int col, KeySet& keys, YAML::detail::node& map) {
         YAML::detail::node& key = Key(false, keys);
+        const bool topEntry = head_ && depth_ == 1, listEntry = head_ && depth_ == 2 && lastKey_ == listKey_;
+        if (topEntry && lastKey_ != outerKey_) throw Declined{};
         SkipSpaces();
         Anchored anchor = AnchorHere();
         YAML::detail::node* value;
         if (AtLineEnd()) {
             EndLine();
             int next = NextContentLine();
+            if (listEntry && next >= col && AtSequenceEntry()) {
+                StreamList(next, key, map);
+                if (!AtEnd() && Column() >= col) throw Declined{};  // an entry after the list
+                return;
+            }
             if (next > col) value = &BlockNode(next);
             else if (next == col && AtSequenceEntry()) value = &BlockSequence(col);  // a sequence not indented
             else throw Declined{};                                                  // a null value
@@ -347,12 +377,45 @@ private:
         }
         Keep(anchor, *value);
         map.insert(key, *value, memory_);
+        if (topEntry) outerValue_ = value;
+    }
+
+    // The trailing list of TrailingList: `map` (with the list empty) to `head`, then each entry, each in a
+    // memory holder of its own.
+    void StreamList(int col, YAML::detail::node& key, YAML::detail::node& map) {
+        map.insert(key, Make(YAML::NodeType::Sequence, "?", YAML::EmitterStyle::Block), memory_);
+        if (!(*head_)(HandOut(map))) throw Declined{};
+        listStreamed_ = true;
+        Enter();
+        EachSequenceItem(
+            col,
+            [&] {
+                // An entry's aliases name its own anchors only: the nodes of those before it are freed.
+                anchors_.clear();
+                memory_ = std::make_shared<YAML::detail::memory_holder>();
+            },
+            [&](YAML::detail::node& item) {
+                if (!(*each_)(HandOut(item))) throw Declined{};
+            });
+        --depth_;
+        memory_ = headMemory_;
     }
 
     YAML::detail::node& BlockSequence(int col) {
         Enter();
         YAML::detail::node& seq = Make(YAML::NodeType::Sequence, "?", YAML::EmitterStyle::Block);
+        EachSequenceItem(
+            col, [] {}, [&](YAML::detail::node& item) { seq.push_back(item, memory_); });
+        --depth_;
+        return seq;
+    }
+
+    // The entries of a block sequence in column `col`, from its first '-': `before` ahead of each, `take`
+    // with each entry read.
+    template <class Before, class Take>
+    void EachSequenceItem(int col, Before&& before, Take&& take) {
         for (;;) {
+            before();
             ++p_;  // the '-'
             SkipSpaces();
             Anchored anchor = AnchorHere();
@@ -369,12 +432,10 @@ private:
                 item = &InlineValue(col);
             }
             Keep(anchor, *item);
-            seq.push_back(*item, memory_);
+            take(*item);
             if (AtEnd() || Column() < col || (Column() == col && !AtSequenceEntry())) break;
             if (Column() > col) throw Declined{};
         }
-        --depth_;
-        return seq;
     }
 
     // A value that ends its line, in a block whose lines start in column `col`; returns at the next line
@@ -488,6 +549,13 @@ private:
     size_t nodes_ = 0;       // nodes so far, each alias counted as the nodes it repeats
     size_t aliasNodes_ = 0;  // nodes repeated by aliases
     bool entryByEntry_ = false;
+    // TrailingList's state.
+    std::string_view lastKey_, outerKey_, listKey_;
+    const std::function<bool(const YAML::Node&)>* head_ = nullptr;
+    const std::function<bool(const YAML::Node&)>* each_ = nullptr;
+    YAML::detail::shared_memory_holder headMemory_;
+    YAML::detail::node* outerValue_ = nullptr;
+    bool listStreamed_ = false;
 };
 
 }  // namespace
@@ -508,6 +576,21 @@ namespace engine {
 bool FastYamlReader::ReadEntries(std::string_view text, const std::function<bool(const YAML::Node&)>& each) {
     try {
         Reader(text).Entries(each);
+        return true;
+    } catch (const Declined&) {
+        return false;
+    }
+}
+
+}  // namespace engine
+
+namespace engine {
+
+bool FastYamlReader::ReadTrailingList(std::string_view text, std::string_view outer, std::string_view list,
+                                      const std::function<bool(const YAML::Node&)>& head,
+                                      const std::function<bool(const YAML::Node&)>& each) {
+    try {
+        Reader(text).TrailingList(outer, list, head, each);
         return true;
     } catch (const Declined&) {
         return false;

@@ -41,6 +41,16 @@ struct FastYamlReader {
     // after some entries (an anchor, which a later entry could repeat, declines too), or when `each` returns
     // false: the entries handed out so far then stand for nothing.
     static bool ReadEntries(std::string_view text, const std::function<bool(const YAML::Node& entry)>& each);
+    // The same reading for a text of one top-level key, `outer`, whose value is a block mapping that ends
+    // with a block sequence under `list` (a prefab: its root object with the children last): `head` gets that
+    // mapping once the entries before the list are read (the list in it empty), then `each` gets the list's
+    // entries one at a time, each entry's nodes freed once `each` lets go, so the whole tree is never in
+    // memory at once. A mapping without such a list goes to `head` whole. An alias in an entry of the list
+    // must name an anchor of the same entry. False as for ReadEntries, also when `head` returns false, when
+    // anything follows the list, or when the top level holds another key.
+    static bool ReadTrailingList(std::string_view text, std::string_view outer, std::string_view list,
+                                 const std::function<bool(const YAML::Node& head)>& head,
+                                 const std::function<bool(const YAML::Node& entry)>& each);
 };
 
 }  // namespace engine

@@ -1,6 +1,9 @@
 #include "host/assets/SceneLoader.h"
 
 #include <yaml-cpp/yaml.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cstdint>
@@ -34,6 +37,7 @@ struct LoadBudget {
     bool exceeded = false;
     struct ParsedFile {
         YAML::Node doc;
+        bool read = false;  // doc holds the file's tree (the first instance may be built without it)
         bool ok = false;
     };
     std::map<std::string, ParsedFile> parsed;
@@ -277,9 +281,70 @@ public:
                                            LoadBudget& budget) {
         PrefabLoadResult result;
         auto [cached, first] = budget.parsed.try_emplace(full);
-        if (first) cached->second.ok = YamlFile::Read(full, cached->second.doc, result.problems);
-        if (!cached->second.ok) return result;  // reported where it was first read
-        const YAML::Node doc = cached->second.doc;
+        LoadBudget::ParsedFile& parsed = cached->second;
+        if (first) {
+            parsed.ok = LoadPrefabInParts(full, stack, budget, parsed, result);
+            if (!parsed.ok || !parsed.read) return result;
+            result = PrefabLoadResult{};  // read whole: built from its tree below
+        } else if (!parsed.read) {
+            // A second instance: the tree is kept for every further one.
+            std::vector<LoadProblem> problems;
+            parsed.ok = YamlFile::Read(full, parsed.doc, problems);
+            parsed.read = true;
+        }
+        if (!parsed.ok) return result;  // reported where it was first read
+        return BuildPrefab(full, stack, budget, parsed.doc);
+    }
+
+    // The first instance of a prefab is built while its file is read, the root object's children one at a
+    // time (YamlFile::ReadTrailingListInParts), so the file's whole tree is never in memory. A file that
+    // cannot be read so is parsed whole into `parsed` instead (read set), for the caller to build.
+    static bool LoadPrefabInParts(const std::string& full, const std::vector<std::string>& stack, LoadBudget& budget,
+                                  LoadBudget::ParsedFile& parsed, PrefabLoadResult& result) {
+        const size_t objectsBefore = budget.objects;
+        const bool exceededBefore = budget.exceeded;
+        std::unique_ptr<FileReader> reader;
+        auto start = [&] {
+            result = PrefabLoadResult{};
+            reader = std::make_unique<FileReader>(full, result.problems, stack, budget);
+            budget.objects = objectsBefore;
+            budget.exceeded = exceededBefore;
+        };
+        // A value of a shape no check foresaw is left to the whole-tree read, which reports it as it always has.
+        auto head = [&](const YAML::Node& root) {
+            if (root["prefab"] || root["overrides"]) return false;
+            try {
+                result.root = reader->ReadObject(root, nullptr);
+            } catch (const std::exception&) {
+                return false;
+            }
+            return true;
+        };
+        auto each = [&](const YAML::Node& child) {
+            if (!result.root) return true;
+            try {
+                if (auto go = reader->ReadObject(child, result.root.get())) result.root->AddChild(std::move(go));
+            } catch (const std::exception&) {
+                return false;
+            }
+            return true;
+        };
+        auto whole = [&](const YAML::Node& doc) {
+            parsed.doc = doc;
+            parsed.read = true;
+        };
+        if (!YamlFile::ReadTrailingListInParts(full, "prefab", "children", start, head, each, whole, result.problems))
+            return false;
+        if (parsed.read) return true;
+        reader->ResolveReferences();
+        if (!result.problems.empty()) result.root.reset();
+        RemoveRepeats(result.problems);
+        return true;
+    }
+
+    static PrefabLoadResult BuildPrefab(const std::string& full, const std::vector<std::string>& stack,
+                                        LoadBudget& budget, const YAML::Node doc) {
+        PrefabLoadResult result;
         FileReader reader(full, result.problems, stack, budget);
         if (!doc.IsMap() || !doc["prefab"]) {
             result.problems.push_back(LoadProblem{full, 1, 1, "expected a top-level 'prefab:' object"});
@@ -331,11 +396,20 @@ PrefabLoadResult SceneLoader::LoadPrefab(const std::string& fullPath) {
 }
 
 SceneLoadResult SceneLoader::LoadScene(const std::string& fullPath) {
-    StagedLoad load(fullPath);
-    load.Read();
-    while (!load.Build(SIZE_MAX)) {
+    SceneLoadResult result;
+    {
+        StagedLoad load(fullPath);
+        load.Read();
+        while (!load.Build(SIZE_MAX)) {
+        }
+        result = load.Finish();
     }
-    return load.Finish();
+#ifdef __GLIBC__
+    // The files' node trees are freed by now: their pages go back to the system before the scene's objects
+    // wake and allocate, instead of staying in the process for the rest of the run.
+    malloc_trim(0);
+#endif
+    return result;
 }
 
 struct SceneLoader::StagedLoad::State {

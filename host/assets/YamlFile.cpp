@@ -188,19 +188,43 @@ bool YamlFile::Read(const std::string& path, YAML::Node& doc, std::vector<LoadPr
 }  // namespace engine
 
 namespace engine {
+namespace {
+
+// Reads a file and hands it to `fast`; when that declines, parses it in full for `whole`. `start` comes
+// before each attempt.
+bool ReadFastOrWhole(const std::string& path, const std::function<void()>& start,
+                     const std::function<bool(std::string_view text)>& fast,
+                     const std::function<void(const YAML::Node& doc)>& whole, std::vector<LoadProblem>& problems) {
+    std::string text;
+    if (!ReadText(path, text, problems)) return false;
+    start();
+    if (fast(text)) return true;
+    start();  // before the parse, whose problems would otherwise follow the first pass's
+    YAML::Node doc;
+    if (!YamlFile::Parse(text, path, doc, problems)) return false;
+    whole(doc);
+    return true;
+}
+
+}  // namespace
 
 bool YamlFile::ReadInParts(const std::string& path, const std::function<void()>& start,
                            const std::function<bool(const YAML::Node& part)>& take,
                            std::vector<LoadProblem>& problems) {
-    std::string text;
-    if (!ReadText(path, text, problems)) return false;
-    start();
-    if (FastYamlReader::ReadEntries(text, take)) return true;
-    start();  // before the parse, whose problems would otherwise follow the first pass's
-    YAML::Node doc;
-    if (!Parse(text, path, doc, problems)) return false;
-    take(doc);
-    return true;
+    return ReadFastOrWhole(
+        path, start, [&](std::string_view text) { return FastYamlReader::ReadEntries(text, take); },
+        [&](const YAML::Node& doc) { take(doc); }, problems);
+}
+
+bool YamlFile::ReadTrailingListInParts(const std::string& path, const std::string& outer, const std::string& list,
+                                       const std::function<void()>& start,
+                                       const std::function<bool(const YAML::Node& head)>& head,
+                                       const std::function<bool(const YAML::Node& entry)>& each,
+                                       const std::function<void(const YAML::Node& doc)>& whole,
+                                       std::vector<LoadProblem>& problems) {
+    return ReadFastOrWhole(
+        path, start, [&](std::string_view text) { return FastYamlReader::ReadTrailingList(text, outer, list, head, each); },
+        whole, problems);
 }
 
 }  // namespace engine

@@ -37,6 +37,17 @@ struct YamlFile {
     static bool ReadInParts(const std::string& path, const std::function<void()>& start,
                             const std::function<bool(const YAML::Node& part)>& take,
                             std::vector<LoadProblem>& problems);
+    // Reads a file as Read does and hands its document to `head` and `each` in parts where it can
+    // (FastYamlReader::ReadTrailingList: the value of the one top-level key `outer` with the block sequence
+    // under `list` empty, then that sequence's entries one at a time), otherwise to `whole`. `start` is
+    // called before the first part, and again before the whole document when reading in parts gives up
+    // partway or a callback returns false: what was taken before then stands for nothing.
+    static bool ReadTrailingListInParts(const std::string& path, const std::string& outer, const std::string& list,
+                                        const std::function<void()>& start,
+                                        const std::function<bool(const YAML::Node& head)>& head,
+                                        const std::function<bool(const YAML::Node& entry)>& each,
+                                        const std::function<void(const YAML::Node& doc)>& whole,
+                                        std::vector<LoadProblem>& problems);
     // The same checks on text already in memory; `path` names it in messages.
     static bool Parse(const std::string& text, const std::string& path, YAML::Node& doc,
                       std::vector<LoadProblem>& problems);

@@ -14,6 +14,7 @@
 
 #include "host/audio/AudioDevice.h"
 #include "host/reflect/Reflect.h"
+#include "host/runtime/Log.h"
 
 namespace engine {
 namespace {
@@ -28,88 +29,114 @@ uint16_t Le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1
 
 constexpr uint16_t kWavePcm = 1, kWaveFloat = 3, kWaveExtensible = 0xfffe;
 
-// Integer PCM of 8 (unsigned), 16, 24 or 32 bits and 32-bit float, plain or in the extensible layout,
-// converted to signed 16-bit at the file's own rate and channel count: the WAV files sound tools write.
-// A data chunk cut short by a truncated file keeps its whole frames.
-std::shared_ptr<AudioClip> LoadWav(const std::string& path, std::string& error) {
-    // Only the chunk headers are read ahead: 16-bit samples go straight from the file into the clip.
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    const size_t fileSize = in ? static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 0)) : 0;
-    auto readAt = [&](size_t at, void* to, size_t n) {
-        in.clear();
-        return n == 0 || (in.seekg(static_cast<std::streamoff>(at)) &&
-                          in.read(static_cast<char*>(to), static_cast<std::streamsize>(n)));
-    };
+// A WAV file's layout, from its chunk headers.
+struct WavLayout {
+    uint16_t format = 0, channels = 0, bits = 0, blockAlign = 0;
+    uint32_t rate = 0;
+    size_t dataAt = 0, dataBytes = 0;
+    size_t frames() const { return dataBytes / blockAlign; }
+};
+
+// Reads parts of a file at given offsets.
+class WavFile {
+public:
+    explicit WavFile(const std::string& path) : in_(path, std::ios::binary | std::ios::ate) {
+        size_ = in_ ? static_cast<size_t>(std::max<std::streamoff>(in_.tellg(), 0)) : 0;
+    }
+    bool ok() const { return static_cast<bool>(in_); }
+    size_t size() const { return size_; }
+    bool ReadAt(size_t at, void* to, size_t n) {
+        in_.clear();
+        return n == 0 || (in_.seekg(static_cast<std::streamoff>(at)) &&
+                          in_.read(static_cast<char*>(to), static_cast<std::streamsize>(n)));
+    }
+
+private:
+    std::ifstream in_;
+    size_t size_ = 0;
+};
+
+// Integer PCM of 8 (unsigned), 16, 24 or 32 bits and 32-bit float, plain or in the extensible layout: the
+// WAV files sound tools write. Only the chunk headers are read. A data chunk cut short by a truncated file
+// keeps its whole frames.
+bool ReadWavLayout(WavFile& file, const std::string& path, WavLayout& out, std::string& error) {
+    const size_t fileSize = file.size();
     unsigned char riff[12];
-    if (!in || (fileSize >= 12 && !readAt(0, riff, 12))) {
+    if (!file.ok() || (fileSize >= 12 && !file.ReadAt(0, riff, 12))) {
         error = path + ": cannot read WAV file";
-        return nullptr;
+        return false;
     }
     if (fileSize < 12 || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0) {
         error = path + ": cannot read WAV file: not a RIFF WAVE file";
-        return nullptr;
+        return false;
     }
-    uint16_t format = 0, channels = 0, bits = 0, blockAlign = 0;
-    uint32_t rate = 0;
+    WavLayout l;
     bool haveFormat = false, haveData = false;
-    size_t dataAt = 0, dataBytes = 0;
     for (size_t at = 12; at + 8 <= fileSize && !haveData;) {
         unsigned char chunk[8 + 26];
         const size_t body = at + 8;
-        if (!readAt(at, chunk, 8)) break;
+        if (!file.ReadAt(at, chunk, 8)) break;
         const size_t size = Le32(chunk + 4);
         const size_t available = std::min(size, fileSize - body);
         if (std::memcmp(chunk, "fmt ", 4) == 0 && available >= 16) {
-            if (!readAt(body, chunk + 8, std::min<size_t>(available, 26))) break;
-            format = Le16(chunk + 8);
-            channels = Le16(chunk + 10);
-            rate = Le32(chunk + 12);
-            blockAlign = Le16(chunk + 20);
-            bits = Le16(chunk + 22);
+            if (!file.ReadAt(body, chunk + 8, std::min<size_t>(available, 26))) break;
+            l.format = Le16(chunk + 8);
+            l.channels = Le16(chunk + 10);
+            l.rate = Le32(chunk + 12);
+            l.blockAlign = Le16(chunk + 20);
+            l.bits = Le16(chunk + 22);
             // The extensible layout names the real encoding in its sub-format's first two bytes.
-            if (format == kWaveExtensible && available >= 26) format = Le16(chunk + 32);
+            if (l.format == kWaveExtensible && available >= 26) l.format = Le16(chunk + 32);
             haveFormat = true;
         } else if (std::memcmp(chunk, "data", 4) == 0) {
             haveData = true;
-            dataAt = body;
-            dataBytes = available;
+            l.dataAt = body;
+            l.dataBytes = available;
         }
         at = body + size + (size & 1);  // chunks are padded to even sizes
     }
     if (!haveFormat || !haveData) {
         error = path + ": cannot read WAV file: " + (haveFormat ? "no 'data' chunk" : "no 'fmt ' chunk before the samples");
-        return nullptr;
+        return false;
     }
-    const bool pcm = format == kWavePcm && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
-    const bool real = format == kWaveFloat && bits == 32;
+    const bool pcm = l.format == kWavePcm && (l.bits == 8 || l.bits == 16 || l.bits == 24 || l.bits == 32);
+    const bool real = l.format == kWaveFloat && l.bits == 32;
     if (!pcm && !real) {
-        error = path + ": unsupported WAV sample format (encoding " + std::to_string(format) + ", " + std::to_string(bits) +
-                " bits; integer PCM of 8 to 32 bits or 32-bit float are read)";
-        return nullptr;
+        error = path + ": unsupported WAV sample format (encoding " + std::to_string(l.format) + ", " +
+                std::to_string(l.bits) + " bits; integer PCM of 8 to 32 bits or 32-bit float are read)";
+        return false;
     }
-    const size_t bytesPerSample = bits / 8u;
-    if (channels == 0 || rate == 0 || blockAlign != channels * bytesPerSample) {
+    if (l.channels == 0 || l.rate == 0 || l.blockAlign != l.channels * (l.bits / 8u)) {
         error = path + ": cannot read WAV file: inconsistent 'fmt ' chunk";
-        return nullptr;
+        return false;
     }
-    std::vector<int16_t> samples(dataBytes / blockAlign * channels);
-    const bool native = pcm && bits == 16 && std::endian::native == std::endian::little;
+    out = l;
+    return true;
+}
+
+// The samples of a layout ReadWavLayout accepted, converted to signed 16-bit.
+bool ReadWavSamples(WavFile& file, const std::string& path, const WavLayout& l, std::vector<int16_t>& samples,
+                    std::string& error) {
+    const size_t bytesPerSample = l.bits / 8u;
+    samples.assign(l.frames() * l.channels, 0);
+    // 16-bit samples go straight from the file into the clip.
+    const bool native = l.format == kWavePcm && l.bits == 16 && std::endian::native == std::endian::little;
     std::vector<unsigned char> encoded(native ? 0 : samples.size() * bytesPerSample);
-    if (!readAt(dataAt, native ? static_cast<void*>(samples.data()) : encoded.data(),
-                native ? samples.size() * 2 : encoded.size())) {
+    if (!file.ReadAt(l.dataAt, native ? static_cast<void*>(samples.data()) : encoded.data(),
+                     native ? samples.size() * 2 : encoded.size())) {
         error = path + ": cannot read WAV file";
-        return nullptr;
+        return false;
     }
     const unsigned char* data = encoded.data();
     for (size_t i = 0; i < samples.size() && !native; ++i) {
         const unsigned char* p = data + i * bytesPerSample;
         int16_t v = 0;
-        if (real) {
+        if (l.format == kWaveFloat) {
             float f;
             std::memcpy(&f, p, 4);
             f = std::isnan(f) ? 0.0f : std::clamp(f, -1.0f, 1.0f);
             v = static_cast<int16_t>(std::lround(f * 32767.0f));
-        } else if (bits == 8) {
+        } else if (l.bits == 8) {
             v = static_cast<int16_t>((p[0] - 128) * 256);
         } else {
             // The top 16 bits of a little-endian signed sample.
@@ -117,7 +144,7 @@ std::shared_ptr<AudioClip> LoadWav(const std::string& path, std::string& error) 
         }
         samples[i] = v;
     }
-    return AudioClip::Create(std::filesystem::path(path).stem().string(), std::move(samples), channels, static_cast<int>(rate));
+    return true;
 }
 
 // libvorbisfile, loaded on the first Ogg clip only: a program whose scenes use WAV sounds maps no
@@ -202,9 +229,31 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string clipName, std::vector<i
     clip->name = std::move(clipName);
     clip->channels = channelCount > 0 ? channelCount : 1;
     clip->frequency = rate > 0 ? rate : 44100;
-    clip->samples = std::move(pcm);
+    clip->frames_ = pcm.size() / static_cast<size_t>(clip->channels);
+    clip->samples_ = std::move(pcm);
     clip->length = static_cast<float>(clip->sampleCount()) / static_cast<float>(clip->frequency);
     return clip;
+}
+
+const std::vector<int16_t>& AudioClip::samples() const {
+    std::call_once(read_, [this] {
+        if (pendingPath_.empty()) return;
+        // The file is read again from its headers: one that changed since the clip loaded plays nothing
+        // rather than samples of another layout.
+        std::string error;
+        WavFile file(pendingPath_);
+        WavLayout now;
+        std::vector<int16_t> read;
+        if (!ReadWavLayout(file, pendingPath_, now, error)) {
+        } else if (now.channels != channels || static_cast<int>(now.rate) != frequency || now.frames() != frames_) {
+            error = pendingPath_ + ": the file changed after the clip loaded; it plays nothing";
+        } else if (ReadWavSamples(file, pendingPath_, now, read, error)) {
+            samples_ = std::move(read);
+            return;
+        }
+        Log::Error(error);
+    });
+    return samples_;
 }
 
 std::shared_ptr<AudioClip> AudioClip::Silence(std::string clipName, float seconds, int rate) {
@@ -214,7 +263,19 @@ std::shared_ptr<AudioClip> AudioClip::Silence(std::string clipName, float second
 
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& fullPath, std::string& error) {
     std::string ext = Lower(std::filesystem::path(fullPath).extension().string());
-    if (ext == ".wav") return LoadWav(fullPath, error);
+    if (ext == ".wav") {
+        WavFile file(fullPath);
+        WavLayout layout;
+        if (!ReadWavLayout(file, fullPath, layout, error)) return nullptr;
+        auto clip = std::make_shared<AudioClip>();
+        clip->name = std::filesystem::path(fullPath).stem().string();
+        clip->channels = layout.channels;
+        clip->frequency = static_cast<int>(layout.rate);
+        clip->frames_ = layout.frames();
+        clip->length = static_cast<float>(clip->frames_) / static_cast<float>(clip->frequency);
+        clip->pendingPath_ = fullPath;
+        return clip;
+    }
     if (ext == ".ogg") return LoadOgg(fullPath, error);
     error = fullPath + ": audio clips are .wav or .ogg files";
     return nullptr;

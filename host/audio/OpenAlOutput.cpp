@@ -136,21 +136,22 @@ void OpenAlOutput::ReleaseVoice(int voice) {
 }
 
 void OpenAlOutput::StartVoice(int voice, const AudioClip& clip, bool loop, float offsetSeconds) {
-    if (!Valid(voice) || clip.samples.empty()) return;
+    if (!Valid(voice) || clip.samples().empty()) return;
     if (!clip.deviceBuffer) {
         ALuint buffer = 0;
         alGenBuffers(1, &buffer);
         ALenum format = clip.channels >= 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+        const std::vector<int16_t>& samples = clip.samples();
         // OpenAL takes mono or stereo; more channels play their first two.
         if (clip.channels > 2) {
             std::vector<int16_t> stereo(static_cast<size_t>(clip.sampleCount()) * 2);
             for (int i = 0; i < clip.sampleCount(); ++i) {
-                stereo[static_cast<size_t>(i) * 2] = clip.samples[static_cast<size_t>(i * clip.channels)];
-                stereo[static_cast<size_t>(i) * 2 + 1] = clip.samples[static_cast<size_t>(i * clip.channels + 1)];
+                stereo[static_cast<size_t>(i) * 2] = samples[static_cast<size_t>(i * clip.channels)];
+                stereo[static_cast<size_t>(i) * 2 + 1] = samples[static_cast<size_t>(i * clip.channels + 1)];
             }
             alBufferData(buffer, format, stereo.data(), static_cast<ALsizei>(stereo.size() * 2), clip.frequency);
         } else {
-            alBufferData(buffer, format, clip.samples.data(), static_cast<ALsizei>(clip.samples.size() * 2),
+            alBufferData(buffer, format, samples.data(), static_cast<ALsizei>(samples.size() * 2),
                          clip.frequency);
         }
         clip.deviceBuffer = buffer;

@@ -308,18 +308,20 @@ struct FieldTypeFor<T> {
 };
 
 // ---- the builder each type's Reflect receives ----
+// Registration runs once, at start-up, and never in a step: it is built small and kept apart from the code
+// that runs every step ([[gnu::cold]]), so a run maps fewer pages of the program.
 template <class T>
 struct TypeBuilder {
     TypeInfo& info;
 
     template <class F>
-    TypeBuilder& Field(const char* name, F T::*member) {
+    [[gnu::cold]] TypeBuilder& Field(const char* name, F T::*member) {
         info.fields.push_back(FieldInfo{name, &FieldTypeFor<F>::Get(),
                                         [member](void* self) -> void* { return &(static_cast<T*>(self)->*member); }});
         return *this;
     }
     // The valid values of the field declared just before (a number field), both ends included.
-    TypeBuilder& Range(double min, double max) {
+    [[gnu::cold]] TypeBuilder& Range(double min, double max) {
         if (!info.fields.empty()) {
             FieldInfo& f = info.fields.back();
             f.hasRange = true;
@@ -330,18 +332,18 @@ struct TypeBuilder {
     }
     // Handlers may take nothing, a float, an int, a bool, a string or a Value.
     template <class R, class... A>
-    TypeBuilder& Message(const char* name, R (T::*method)(A...)) {
+    [[gnu::cold]] TypeBuilder& Message(const char* name, R (T::*method)(A...)) {
         info.messages.push_back(MethodInfo{name, Bind(method)});
         return *this;
     }
     template <class R, class... A>
-    TypeBuilder& Operation(const char* name, R (T::*method)(A...)) {
+    [[gnu::cold]] TypeBuilder& Operation(const char* name, R (T::*method)(A...)) {
         info.operations.push_back(MethodInfo{name, Bind(method)});
         return *this;
     }
     // Inherits the fields, messages and operations of a registered base type.
     template <class B>
-    TypeBuilder& Base() {
+    [[gnu::cold]] TypeBuilder& Base() {
         info.base = &TypeOf<B>;
         return *this;
     }
@@ -369,7 +371,7 @@ private:
 };
 
 template <class T>
-TypeInfo& RegisterType(const char* name, TypeKind kind) {
+[[gnu::cold]] TypeInfo& RegisterType(const char* name, TypeKind kind) {
     auto info = std::make_unique<TypeInfo>();
     info->name = name;
     info->kind = kind;
@@ -393,7 +395,7 @@ TypeInfo& RegisterType(const char* name, TypeKind kind) {
 std::string ShortTypeName(const char* mangled);
 
 template <class T>
-void RegisterStructType() {
+[[gnu::cold]] void RegisterStructType() {
     static const std::string name = ShortTypeName(typeid(T).name());
     if (!TypeOf<T>()) RegisterType<T>(name.c_str(), TypeKind::Struct);
 }

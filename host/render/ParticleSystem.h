@@ -13,6 +13,10 @@
 //     Stop() ends emission and lets living particles fade; Clear() removes them.
 //   - At most `maxParticles` live at once; births beyond that are dropped. The pool is sized when the
 //     system wakes and when Play() finds it too small, never inside the frame step.
+//   - Ages, deaths and births are kept every frame; the motion of living particles is brought up to date
+//     when their positions are read (particles()), by the same steps in the same order, so the particles
+//     read exactly as if they had moved every frame. A run that never draws them (headless) mostly skips
+//     moving particles that die unseen.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -57,8 +61,11 @@ public:
     void Emit(int count);
     bool isPlaying() const { return playing_; }
     bool isEmitting() const;
-    int particleCount() const { return static_cast<int>(particles_.size()); }
-    const std::vector<Particle>& particles() const { return particles_; }
+    int particleCount() const { return static_cast<int>(live()); }
+    const std::vector<Particle>& particles() const {
+        CatchUp();
+        return particles_;
+    }
     // Size and colour of a particle at its age.
     float SizeOf(const Particle& p) const;
     Color ColorOf(const Particle& p) const;
@@ -71,8 +78,32 @@ public:
     static void Reflect(TypeBuilder<ParticleSystem>& t);
 
 private:
+    // One frame's motion, as every living particle takes it.
+    struct Step {
+        float dt, damping;
+        Vector3 pull;  // gravity x gravityModifier x dt
+    };
+    static constexpr size_t kPendingSteps = 256;
+
     float NextRandom();
-    std::vector<Particle> particles_;
+    void Reserve(size_t count);
+    // Removes the `dead` particles whose age reached their lifetime.
+    void RemoveDead(size_t dead);
+    // Moves every living particle through the steps recorded since the last catch-up.
+    void CatchUp() const;
+    // Drops the dead particles still counted off at the front.
+    void Compact() const;
+    size_t live() const { return particles_.size() - front_; }
+    mutable std::vector<Particle> particles_;
+    // Per particle, in the order of particles_: its age and lifetime, kept every step side by side (they
+    // decide deaths, and so births), the age copied into particles_ when they are read; and the first
+    // step that moves it.
+    mutable std::vector<float> ages_, lifetimes_;
+    mutable std::vector<uint64_t> firstStep_;
+    mutable size_t front_ = 0;  // the dead at the front of the arrays, not yet dropped
+    mutable std::vector<Step> pending_;  // steps from caughtUp_ on, not yet applied
+    mutable uint64_t caughtUp_ = 0;
+    uint64_t steps_ = 0;  // steps recorded so far
     bool playing_ = false;
     float playTime_ = 0;
     float carry_ = 0;

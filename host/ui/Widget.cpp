@@ -1,5 +1,7 @@
 #include "host/ui/Widget.h"
 
+#include <cstring>
+
 #include "host/scene/GameObject.h"
 #include "host/scene/Transform.h"
 #include "host/ui/Canvas.h"
@@ -26,7 +28,7 @@ float ParentAngle(const GameObject* object) {
     float sum = 0;
     for (const GameObject* g = object ? object->parent() : nullptr; g; g = g->parent()) {
         if (g->GetComponent<Canvas>()) break;
-        if (g->GetComponent<Widget>()) sum += g->transform().localEulerAngles().z;
+        if (const Widget* w = g->GetComponent<Widget>()) sum += w->LocalEulerAngles().z;
     }
     return sum;
 }
@@ -35,15 +37,28 @@ float ParentAngle(const GameObject* object) {
 
 float Widget::ScreenAngle() const {
     const GameObject* g = gameObject();
-    return g ? g->transform().localEulerAngles().z + ParentAngle(g) : 0.0f;
+    return g ? LocalEulerAngles().z + ParentAngle(g) : 0.0f;
 }
 
 void Widget::SetScreenAngle(float degrees) {
     GameObject* g = gameObject();
     if (!g) return;
     Transform& t = g->transform();
-    const Vector3 e = t.localEulerAngles();
+    const Vector3 e = LocalEulerAngles();
     t.SetLocalEulerAngles({e.x, e.y, degrees - ParentAngle(g)});
+}
+
+Vector3 Widget::LocalEulerAngles() const {
+    const GameObject* g = gameObject();
+    if (!g) return {};
+    const Quaternion q = g->transform().localRotation();
+    // Bit for bit: +0 and -0 compare equal but may read back differently.
+    if (!readValid_ || std::memcmp(&q, &readRotation_, sizeof q) != 0) {
+        readRotation_ = q;
+        readAngles_ = q.eulerAngles();
+        readValid_ = true;
+    }
+    return readAngles_;
 }
 
 Rect Widget::ScreenRect() const { return ScreenRect(Canvas::ScreenSize()); }

@@ -15,7 +15,9 @@
 // point, as a gauge needle or an attitude ball needs. Text stays upright (only its place turns), and
 // pointer input ignores the turn: interactive widgets are not turned. The turn does not change
 // ScreenRect, which stays the unturned layout.
+#include "host/math/Quaternion.h"
 #include "host/math/Vector2.h"
+#include "host/math/Vector3.h"
 #include "host/reflect/Reflect.h"
 #include "host/scene/Component.h"
 #include "host/ui/Rect.h"
@@ -57,6 +59,16 @@ public:
     virtual void OnPointerElsewhere() {}
 
     static void Reflect(TypeBuilder<Widget>& t);
+
+    // Its transform's local Euler angles. Kept from the last read while the local rotation stays the
+    // same bit for bit: a needle's screen angle sums those of the widgets above it every step, and
+    // those rarely turn.
+    Vector3 LocalEulerAngles() const;
+
+private:
+    mutable Quaternion readRotation_{};
+    mutable Vector3 readAngles_{};
+    mutable bool readValid_ = false;
 };
 
 }  // namespace engine

@@ -30,7 +30,7 @@ TEST(WindowModule, HeadlessVerbsLoadNoWindowGraphicsOrAudioLibrary) {
     for (const std::string& args : verbs) {
         CommandRun r = WithLoaderLog(VANTOR_BINARY, args);
         ASSERT_EQ(r.status, 0) << args << "\n" << r.out.substr(0, 2000);
-        ASSERT_NE(r.out.find("libyaml-cpp"), std::string::npos) << "no loader log for " << args;
+        ASSERT_NE(r.out.find("libstdc++"), std::string::npos) << "no loader log for " << args;
         for (const char* library : {"libvantor_window", "libSDL2", "libGL", "libOpenGL", "libEGL", "libopenal",
                                     "libvorbis", "libasound", "libpulse", "libX11", "libwayland", "libtinygltf"})
             EXPECT_EQ(r.out.find(library), std::string::npos) << args << " loaded " << library;

@@ -117,6 +117,44 @@ TEST_F(DisplayFixture, SpeedAltitudeTemperatureAndWeightInEveryUnit) {
     EXPECT_EQ(T(display->temperature), "Temperature = 15.0 \u00B0C");
 }
 
+// The lines are formatted again only when their numbers print differently; read at any time they hold
+// what a full refresh writes: at once after a change in the last decimal, after a unit change that
+// leaves the number alone, and after someone else wrote a line.
+TEST_F(DisplayFixture, LinesReadAsAFullRefreshWritesThemAfterEveryChange) {
+    struct Step {
+        float metresPerSecond;
+        D::SpeedUnit unit;
+        D::WeightUnit weightUnit;
+        const char* speed;
+        const char* weight;
+    };
+    controller->currentWeight = 0;
+    const Step steps[] = {
+        {0, D::SpeedUnit::MeterPerSecond, D::WeightUnit::Kilogram, "Airspeed = 0.0 m/s", "Weight = 0.0 kg"},
+        {0, D::SpeedUnit::Knots, D::WeightUnit::Tonne, "Airspeed = 0.0 knots", "Weight = 0.00 T"},
+        {0.0257f, D::SpeedUnit::Knots, D::WeightUnit::Tonne, "Airspeed = 0.0 knots", "Weight = 0.00 T"},
+        {0.0258f, D::SpeedUnit::Knots, D::WeightUnit::Kilogram, "Airspeed = 0.1 knots", "Weight = 0.0 kg"},
+        {-0.0258f, D::SpeedUnit::Knots, D::WeightUnit::Kilogram, "Airspeed = -0.1 knots", "Weight = 0.0 kg"},
+    };
+    for (const Step& s : steps) {
+        data->forwardSpeed = s.metresPerSecond;
+        display->speedUnit = s.unit;
+        display->weightUnit = s.weightUnit;
+        display->Refresh();
+        EXPECT_EQ(T(display->speed), s.speed);
+        EXPECT_EQ(T(display->weight), s.weight);
+    }
+    display->speed->text = "Airspeed = 99.9 knots";
+    display->Refresh();
+    EXPECT_EQ(T(display->speed), "Airspeed = -0.1 knots");
+    // A line handed to the display later is written at its first refresh.
+    const engine::Handle<Text> old = display->speed;
+    display->speed = scene->CreateGameObject("Spare", &panel->transform())->AddComponent<Text>();
+    display->Refresh();
+    EXPECT_EQ(T(display->speed), "Airspeed = -0.1 knots");
+    EXPECT_EQ(T(old), "Airspeed = -0.1 knots");
+}
+
 TEST_F(DisplayFixture, FixedUnitLinesAndTheGLoadColours) {
     data->verticalSpeed = -2.54f;  // a 500 ft/min descent
     data->ambientPressure = 101.325f;

@@ -98,6 +98,36 @@ TEST_F(CockpitFixture, SpeedDialMapsItsRangeOntoItsSweepAndStopsAtTheEnd) {
     EXPECT_LT(Quaternion::Angle(dial->baseNeedleRotation, Quaternion::Euler(0, 0, 5)), 1e-3);
 }
 
+// A needle at rest is not turned again, which must not show: a needle turned by someone else, or a dial
+// given another axis, is set again on the next update though its value did not move, and every update
+// leaves exactly the rotation a fresh turn gives.
+TEST_F(CockpitFixture, ARestingNeedleStillShowsItsValueAfterAnythingElseMovedIt) {
+    VantorDial* dial = Dial(VantorDial::DialType::Altitude);
+    dial->InitializeDial();
+    const auto expectFresh = [&](const char* when) {
+        const Quaternion needle = dial->baseNeedleRotation * Quaternion::AngleAxis(dial->NeedleAngle(), dial->axisRotation);
+        const Quaternion support = dial->baseSupportNeedleRotation *
+                                   Quaternion::AngleAxis(dial->currentSupportValue / 10 * 360, dial->supportAxisRotation);
+        EXPECT_EQ(dial->Needle->localRotation(), needle.normalized()) << when;
+        EXPECT_EQ(dial->supportNeedle->localRotation(), support.normalized()) << when;
+    };
+    data->currentAltitude = 4000;
+    dial->Update();
+    expectFresh("first update");
+    dial->Update();
+    expectFresh("at rest");
+    dial->Needle->SetLocalRotation(Quaternion::identity());
+    dial->supportNeedle->SetLocalRotation(Quaternion::Euler(10, 0, 0));
+    dial->Update();
+    expectFresh("after a foreign turn");
+    dial->axisRotation = Vector3::right();
+    dial->Update();
+    expectFresh("about another axis");
+    data->currentAltitude = 4000.5f;
+    dial->Update();
+    expectFresh("after the value moved");
+}
+
 TEST_F(CockpitFixture, ANeedleTurningCcwAboutZIsClockwiseToThePilot) {
     // The pilot looks along +z; the default aircraft's needles use this sense.
     VantorDial* dial = Dial(VantorDial::DialType::Speed);

@@ -109,6 +109,79 @@ TEST(FastYamlReader, EntryByEntryHandsOutTheWholeTreesEntries) {
     EXPECT_EQ(handed, 1u) << "a refusing reader is asked no further";
 }
 
+// Head and list entries together are the whole tree: the head is the outer mapping with the list empty,
+// each entry the list's own entry (marks included).
+std::string TrailingListDifference(const std::string& text, bool& taken) {
+    YAML::Node whole = YAML::Load(text);
+    std::vector<YAML::Node> heads, entries;
+    taken = FastYamlReader::ReadTrailingList(
+        text, "prefab", "children", [&](const YAML::Node& h) { return heads.push_back(h), true; },
+        [&](const YAML::Node& e) { return entries.push_back(e), true; });
+    if (!taken) return {};
+    if (heads.size() != 1) return "heads " + std::to_string(heads.size());
+    const YAML::Node outer = whole["prefab"];
+    const YAML::Node list = outer.IsMap() ? outer["children"] : YAML::Node();
+    if (!list || !list.IsSequence() || list.size() == 0 || entries.empty()) {
+        if (!entries.empty()) return "entries without a list";
+        return vantortest::YamlTreeDifference(heads[0], outer, "/prefab/");
+    }
+    if (entries.size() != list.size()) return "entries " + std::to_string(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (std::string d = vantortest::YamlTreeDifference(entries[i], list[i], "/children/" + std::to_string(i) + "/");
+            !d.empty())
+            return d;
+    if (heads[0].size() != outer.size()) return "head keys " + std::to_string(heads[0].size());
+    auto h = heads[0].begin();
+    for (auto o = outer.begin(); o != outer.end(); ++h, ++o) {
+        std::string d = vantortest::YamlTreeDifference(h->first, o->first, "/prefab/key");
+        if (d.empty() && o->first.Scalar() == "children")
+            d = h->second.IsSequence() && h->second.size() == 0 ? "" : "the head's list is not empty";
+        else if (d.empty()) d = vantortest::YamlTreeDifference(h->second, o->second, "/prefab/" + o->first.Scalar() + "/");
+        if (!d.empty()) return d;
+    }
+    return {};
+}
+
+TEST(FastYamlReader, TrailingListHandsOutTheHeadAndThenEachEntryOfTheWholeTree) {
+    bool taken = false;
+    for (const char* file : {"assets/aircraft/utility.yaml", "assets/aircraft/utility-wheels.yaml"}) {
+        EXPECT_EQ(TrailingListDifference(ReadAll(fs::path(VANTOR_SOURCE_DIR) / file), taken), "") << file;
+        EXPECT_TRUE(taken) << file;
+    }
+    const char* const takenTexts[] = {
+        "prefab:\n  name: A\n  children:\n    - name: B\n    - {name: C}\n",
+        "prefab:\n  name: A\n  children:\n  - name: B\n  - name: C\n    children:\n      - name: D\n",  // not indented
+        "prefab:\n  name: A\n  components:\n    - type: X\n",                                     // no list: whole
+        "prefab: {name: A, children: [{name: B}]}\n",                                                // a flow mapping: whole
+        "prefab:\n  name: A\n  children:\n    - name: B\n      c: &p [1, 2]\n      d: *p\n",     // an alias in its entry
+    };
+    for (const char* text : takenTexts) {
+        EXPECT_EQ(TrailingListDifference(text, taken), "") << text;
+        EXPECT_TRUE(taken) << text;
+    }
+    // Declined: the caller reads such texts whole, whatever was handed out before.
+    const char* const declined[] = {
+        "prefab:\n  children:\n    - name: B\n  name: A\n",                             // a key after the list
+        "prefab:\n  name: A\nother: 1\n",                                                // another top-level key
+        "other: 1\nprefab:\n  name: A\n",                                                // another key first
+        "prefab:\n  name: &n A\n  children:\n    - name: *n\n",                         // an alias to the head
+        "prefab:\n  children:\n    - name: B\n      c: &p 1\n    - name: C\n      c: *p\n",  // to an earlier entry
+        "prefab:\n  children:\n    - name: B\n    - name: !!str C\n",                   // leaves the subset
+    };
+    for (const char* text : declined) {
+        EXPECT_EQ(TrailingListDifference(text, taken), "") << text;
+        EXPECT_FALSE(taken) << text;
+    }
+    size_t handed = 0;
+    EXPECT_FALSE(FastYamlReader::ReadTrailingList(
+        "prefab:\n  children:\n    - a: 1\n    - b: 2\n", "prefab", "children", [](const YAML::Node&) { return true; },
+        [&](const YAML::Node&) { return ++handed < 1; }));
+    EXPECT_EQ(handed, 1u) << "a refusing reader is asked no further";
+    EXPECT_FALSE(FastYamlReader::ReadTrailingList("prefab:\n  name: A\n", "prefab", "children",
+                                                  [](const YAML::Node&) { return false; },
+                                                  [](const YAML::Node&) { return true; }));
+}
+
 TEST(FastYamlReader, TakenTextsMatchTheParser) {
     const char* const texts[] = {
         "a: 1\nb: [1, 2.5, -3e-2]\n",

@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <cstdio>
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <unistd.h>
 #include <string>
 
 #include "host/assets/AssetDatabase.h"
@@ -172,4 +174,55 @@ TEST(SceneFile, LoadByNameTakesEffectAtTheEndOfTheFrame) {
         EXPECT_TRUE(missing->failed);
         EXPECT_EQ(runtime.scene()->name, "first");  // a failed load leaves the scene as it was
     }
+}
+
+// A prefab is built while its file is read, child by child, or from its whole tree when it cannot be read
+// so (a key after the children, syntax beyond the quick reader) and for later instances: the objects and
+// the problems are the same either way.
+TEST(SceneFile, PrefabsBuildTheSameObjectsAndProblemsHoweverTheirFileIsRead) {
+    const std::string dir = ::testing::TempDir() + "prefab-reads-" + std::to_string(::getpid());
+    std::filesystem::create_directories(dir);
+    ScopedAssets assets(dir);
+    auto write = [&](const std::string& name, const std::string& text) { std::ofstream(dir + "/" + name) << text; };
+    const std::string rootAndArm = "prefab:\n  name: Rig\n  components:\n    - {type: Probe, label: rig, peer: Arm}\n";
+    const std::string children = "  children:\n    - name: Arm\n      components:\n        - {type: Probe, label: arm, target: .}\n"
+                                 "      children:\n        - name: Tip\n    - name: Hand\n";
+    const struct {
+        const char* name;
+        std::string text;
+    } prefabs[] = {
+        {"streamed", rootAndArm + children},
+        {"key-after-children", rootAndArm.substr(0, rootAndArm.find("  components")) + children +
+                                   rootAndArm.substr(rootAndArm.find("  components"))},
+        {"tagged-child", rootAndArm + children + "    - name: !!str Tagged\n"},
+    };
+    for (const auto& p : prefabs) {
+        write(std::string(p.name) + ".yaml", p.text);
+        write("scene.yaml", "objects:\n  - {prefab: " + std::string(p.name) + ".yaml, name: A}\n  - {prefab: " +
+                                std::string(p.name) + ".yaml, name: B}\n");
+        SceneLoadResult r = SceneLoader::LoadScene(dir + "/scene.yaml");
+        ASSERT_TRUE(r.ok()) << p.name << "\n" << AllProblems(r.problems);
+        ASSERT_EQ(r.roots.size(), 2u) << p.name;
+        for (const auto& root : r.roots) {
+            GameObject* arm = root->FindChild("Arm");
+            ASSERT_NE(arm, nullptr) << p.name;
+            EXPECT_NE(root->FindChild("Arm/Tip"), nullptr) << p.name;
+            EXPECT_NE(root->FindChild("Hand"), nullptr) << p.name;
+            EXPECT_EQ(root->GetComponent<Probe>()->label, "rig") << p.name;
+            EXPECT_EQ(root->GetComponent<Probe>()->peer.get(), arm->GetComponent<Probe>()) << p.name;
+            EXPECT_EQ(arm->GetComponent<Probe>()->target.get(), root.get()) << p.name;
+        }
+    }
+    // A problem in a child is reported once, where it is, however many instances there are and whichever way
+    // the file was read.
+    for (const std::string& tail : {std::string(), std::string("    - name: !!str Tagged\n")}) {
+        write("bad.yaml", rootAndArm + children + "    - name: Foot\n      components:\n        - {type: Probe, damgae: 1}\n" + tail);
+        write("scene.yaml", "objects:\n  - {prefab: bad.yaml, name: A}\n  - {prefab: bad.yaml, name: B}\n");
+        SceneLoadResult r = SceneLoader::LoadScene(dir + "/scene.yaml");
+        const std::string all = AllProblems(r.problems);
+        EXPECT_TRUE(r.roots.empty()) << all;
+        EXPECT_EQ(r.problems.size(), 1u) << all;
+        EXPECT_NE(all.find("bad.yaml:14:25: unknown field 'damgae' on Probe"), std::string::npos) << all;
+    }
+    std::filesystem::remove_all(dir);
 }

@@ -6,10 +6,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "host/audio/AudioClip.h"
+#include "host/runtime/Log.h"
 
 using namespace engine;
 
@@ -95,9 +97,11 @@ TEST(AudioClipWav, EveryCommonEncodingReadsAsSigned16BitSamples) {
         std::string error;
         const std::string path = WriteWav(name, layout);
         auto clip = AudioClip::LoadFile(path, error);
+        const std::vector<int16_t> read = clip ? clip->samples() : std::vector<int16_t>{};
         std::filesystem::remove(path);
         ASSERT_TRUE(clip) << name << ": " << error;
-        EXPECT_EQ(clip->samples, samples) << name;
+        EXPECT_EQ(read, samples) << name;
+        EXPECT_EQ(clip->sampleCount(), int(samples.size()) / channels) << name;
         EXPECT_EQ(clip->channels, channels) << name;
         EXPECT_EQ(clip->frequency, 8000) << name;
         EXPECT_FLOAT_EQ(clip->length, float(samples.size()) / float(channels) / 8000.0f) << name;
@@ -130,4 +134,38 @@ TEST(AudioClipWav, UnreadableFilesNameThemselvesAndWhy) {
     fails("no-format", {.samples = {0, 0}, .withFormat = false}, "no 'fmt ' chunk");
     fails("no-data", {.samples = {}, .withData = false}, "no 'data' chunk");
     fails("bad-block", {.samples = {0, 0, 0, 0}, .blockAlign = 3}, "inconsistent 'fmt ' chunk");
+}
+
+// The samples are read on first use: a file that is gone or holds another sound by then plays nothing and
+// says why, and one read stays in the clip.
+TEST(AudioClipWav, SamplesReadOnFirstUseFromTheFileAsItLoaded) {
+    const WavLayout stereo{.channels = 2, .samples = {1, 0, 2, 0, 3, 0, 4, 0}};
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> afterLoad;
+        std::vector<int16_t> samples;
+    };
+    const Case cases[] = {
+        {"unchanged", [](const std::string&) {}, {1, 2, 3, 4}},
+        {"removed", [](const std::string& path) { std::filesystem::remove(path); }, {}},
+        {"other-layout", [](const std::string& path) { std::filesystem::copy_file(WriteWav("mono", {.samples = {9, 0}}), path, std::filesystem::copy_options::overwrite_existing); }, {}},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const std::string path = WriteWav(c.name, stereo);
+        auto clip = AudioClip::LoadFile(path, error);
+        ASSERT_TRUE(clip) << c.name << ": " << error;
+        EXPECT_EQ(clip->sampleCount(), 2) << c.name;
+        EXPECT_FLOAT_EQ(clip->length, 2 / 8000.0f) << c.name;
+        c.afterLoad(path);
+        LogCapture log;
+        EXPECT_EQ(clip->samples(), c.samples) << c.name;
+        EXPECT_EQ(log.Count(LogLevel::Error, path), c.samples.empty() ? 1 : 0) << c.name;
+        std::filesystem::remove(path);
+        EXPECT_EQ(clip->samples(), c.samples) << c.name << ": read once";
+        AudioClip copy(*clip);
+        EXPECT_EQ(copy.samples(), c.samples) << c.name << ": copied";
+        EXPECT_EQ(log.Count(LogLevel::Error), c.samples.empty() ? 1 : 0) << c.name;
+    }
+    std::filesystem::remove(::testing::TempDir() + "clip-" + std::to_string(::getpid()) + "-mono.wav");
 }

@@ -105,6 +105,51 @@ TEST_F(RenderFixture, ParticlesFollowTheRateChangedEveryFrame) {
     EXPECT_NEAR(ps->particleCount(), 50, 1);
 }
 
+// Living particles move when they are read. Read after a long stretch unread (a headless run, a camera
+// looking away), they must be exactly where a system read every frame has them: the same frames of
+// uneven length, a moving and turning emitter, rates, drag and gravity changed on the way, lifetimes
+// changed so that younger particles die first, a burst into a full pool and a clear. A cone of zero
+// width makes the two systems' directions the same, whatever their random draws.
+TEST_F(RenderFixture, ParticlesReadAfterAStretchUnreadAreWhereParticlesReadEveryFrameAre) {
+    GameObject* emitter = scene->CreateGameObject("Emitter");
+    auto* watched = emitter->AddComponent<ParticleSystem>();
+    auto* unread = emitter->AddComponent<ParticleSystem>();
+    for (ParticleSystem* ps : {watched, unread}) {
+        ps->shapeAngle = 0;
+        ps->maxParticles = 60;
+        ps->startSpeed = 4;
+        ps->gravityModifier = 0.3f;
+    }
+    const auto expectSame = [&](int frame) {
+        const std::vector<ParticleSystem::Particle>& a = watched->particles();
+        const std::vector<ParticleSystem::Particle>& b = unread->particles();
+        ASSERT_EQ(a.size(), b.size()) << "frame " << frame;
+        ASSERT_FALSE(a.empty()) << "frame " << frame;
+        for (size_t i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(a[i].position, b[i].position) << "frame " << frame << ", particle " << i;
+            EXPECT_EQ(a[i].velocity, b[i].velocity) << "frame " << frame << ", particle " << i;
+            EXPECT_EQ(a[i].age, b[i].age) << "frame " << frame << ", particle " << i;
+            EXPECT_EQ(a[i].lifetime, b[i].lifetime) << "frame " << frame << ", particle " << i;
+        }
+    };
+    for (int frame = 0; frame < 700; ++frame) {
+        emitter->transform().SetLocalPosition({static_cast<float>(frame) * 0.05f, 2, 0});
+        emitter->transform().SetLocalRotation(Quaternion::Euler(0, static_cast<float>(frame) * 1.5f, 0));
+        for (ParticleSystem* ps : {watched, unread}) {
+            ps->emissionRate = frame % 50 < 25 ? 80.0f : 5.0f;
+            ps->startLifetime = frame % 200 < 100 ? 3.0f : 0.4f;
+            ps->drag = frame < 350 ? 0.5f : 2.0f;
+            if (frame == 420) ps->Emit(30);
+            if (frame == 500) ps->Clear();
+        }
+        if (frame == 600) scene->gravity = {0, -3, 0};
+        runtime.Frame(frame % 3 ? 0.02f : 0.013f);
+        (void)watched->particles();  // read every frame, as a drawn system is
+        ASSERT_EQ(watched->particleCount(), unread->particleCount()) << "frame " << frame;
+        if (frame == 300 || frame == 450 || frame == 699) expectSame(frame);
+    }
+}
+
 TEST_F(RenderFixture, ParticlesDieAfterTheirLifetimeAndStopEndsEmission) {
     auto* ps = scene->CreateGameObject("Smoke")->AddComponent<ParticleSystem>();
     ps->startLifetime = 0.5f;

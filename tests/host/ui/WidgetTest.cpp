@@ -106,6 +106,29 @@ TEST_F(UiFixture, ScreenAnglesAddUpThroughTurnedParents) {
     EXPECT_NEAR(Mathf::DeltaAngle(0, needle->ScreenAngle()), -75, 1e-3);
 }
 
+// The angles of the widgets above a needle are kept between reads while they stay put; every set must
+// still give exactly the rotation worked out from the transforms as they are, whatever turned since.
+TEST_F(UiFixture, ANeedleSetAfterItsDialTurnedUsesTheDialsNewTurn) {
+    auto* dial = Make<Widget>("Dial", {0.5f, 0.5f}, {0, 0}, {100, 100});
+    auto* needle = Make<Widget>("Needle", {0.5f, 0.5f}, {0, 0}, {4, 40}, dial->transform());
+    const auto fresh = [&](float degrees) {
+        const Vector3 own = needle->transform()->localRotation().eulerAngles();
+        const float above = dial->transform()->localRotation().eulerAngles().z;
+        return Quaternion::Euler(own.x, own.y, degrees - above).normalized();
+    };
+    needle->transform()->SetLocalEulerAngles({10, 0, 0});  // a tilt the needle keeps
+    struct Step {
+        float dialTurn, degrees;
+    };
+    for (const Step& s : {Step{30, -45}, Step{30, -45}, Step{30, 20}, Step{-60, 20}, Step{0, 20}, Step{0, 20}}) {
+        dial->transform()->SetLocalEulerAngles({0, 0, s.dialTurn});
+        const Quaternion expected = fresh(s.degrees);
+        needle->SetScreenAngle(s.degrees);
+        EXPECT_EQ(needle->transform()->localRotation(), expected) << s.dialTurn << " " << s.degrees;
+        EXPECT_NEAR(Mathf::DeltaAngle(s.degrees, needle->ScreenAngle()), 0, 1e-3);
+    }
+}
+
 TEST_F(UiFixture, ButtonClickCallsAReflectedOperationByName) {
     GameObject* menu = scene->CreateGameObject("Menu");
     auto* probe = menu->AddComponent<enginetest::Probe>();

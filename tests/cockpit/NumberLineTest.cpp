@@ -1,0 +1,90 @@
+// A number line that is formatted only when its printed form changes reads, after every write, exactly
+// as a full FormatLine would have left it: right after a change in the last shown decimal, after a
+// change of label, decimals or suffix, and after someone else wrote the text.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+
+#include "cockpit/CockpitMath.h"
+#include "cockpit/NumberLine.h"
+#include "host/ui/Text.h"
+
+namespace {
+
+using vantor::cockpit::FormatLine;
+using vantor::cockpit::NumberLine;
+
+std::string Full(const char* label, float value, int decimals, const char* suffix) {
+    std::string out;
+    FormatLine(out, label, value, decimals, suffix);
+    return out;
+}
+
+TEST(NumberLine, ReadsAsAFullFormatAfterEveryKindOfChange) {
+    engine::Text line;
+    NumberLine writer;
+    struct Write {
+        const char* label;
+        float value;
+        int decimals;
+        const char* suffix;
+        const char* shown;
+    };
+    static const char* const kKnots = " knots";
+    static const char* const kMetres = " m/s";
+    const Write writes[] = {
+        {"Airspeed = ", 10.04f, 1, kKnots, "Airspeed = 10.0 knots"},
+        {"Airspeed = ", 10.049f, 1, kKnots, "Airspeed = 10.0 knots"},   // below the shown decimal
+        {"Airspeed = ", 10.05f, 1, kKnots, "Airspeed = 10.1 knots"},    // the last decimal moves
+        {"Airspeed = ", 10.05f, 1, kMetres, "Airspeed = 10.1 m/s"},     // the same number, another unit
+        {"Airspeed = ", 10.05f, 2, kMetres, "Airspeed = 10.05 m/s"},    // more decimals
+        {"Airspeed = ", -0.04f, 1, kMetres, "Airspeed = 0.0 m/s"},      // a rounded zero has no sign
+        {"Airspeed = ", 0.04f, 1, kMetres, "Airspeed = 0.0 m/s"},
+        {"Airspeed = ", NAN, 1, kMetres, "Airspeed = 0.0 m/s"},
+        {"Airspeed = ", 1e20f, 1, kMetres, "Airspeed = 100000002004087734272.0 m/s"},  // printf's digits
+        {"Airspeed = ", 1e20f, 1, kMetres, "Airspeed = 100000002004087734272.0 m/s"},
+        {"Climb = ", 1e20f, 1, kMetres, "Climb = 100000002004087734272.0 m/s"},
+        {"Climb = ", 7, 0, kMetres, "Climb = 7 m/s"},
+    };
+    for (const Write& w : writes) {
+        writer.Write(&line, w.label, w.value, w.decimals, w.suffix);
+        EXPECT_EQ(line.text, w.shown) << w.value;
+    }
+    // Someone else wrote the line: the next write puts the number back though it did not change.
+    line.text = "Climb = 8 m/s";
+    writer.Write(&line, "Climb = ", 7, 0, kMetres);
+    EXPECT_EQ(line.text, "Climb = 7 m/s");
+    // A writer moved to another line writes that one.
+    engine::Text other;
+    writer.Write(&other, "Climb = ", 7, 0, kMetres);
+    EXPECT_EQ(other.text, "Climb = 7 m/s");
+    writer.Write(nullptr, "Climb = ", 9, 0, kMetres);  // a line left unset is skipped
+}
+
+// A panel's numbers drifting by small steps, with the odd unit switch and the odd foreign write, against
+// the line formatted in full every time.
+TEST(NumberLine, AgreesWithFormattingEveryStepOverADriftingFlight) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> drift(-0.02f, 0.02f);
+    std::uniform_int_distribution<int> event(0, 99);
+    static const char* const kSuffixes[] = {" %", " ft", ""};
+    engine::Text line;
+    NumberLine writer;
+    float value = -3;
+    int decimals = 1;
+    const char* suffix = kSuffixes[0];
+    for (int step = 0; step < 20000; ++step) {
+        value += drift(random);
+        const int e = event(random);
+        if (e == 0) decimals = (decimals + 1) % 4;
+        if (e == 1) suffix = kSuffixes[step % 3];
+        if (e == 2 && !line.text.empty()) line.text.back() = '#';
+        if (e == 3) line.text.clear();
+        writer.Write(&line, "N = ", value, decimals, suffix);
+        ASSERT_EQ(line.text, Full("N = ", value, decimals, suffix)) << "step " << step;
+    }
+}
+
+}  // namespace
