@@ -14,7 +14,9 @@ Quaternion FromGlm(glm::quat q) { return {q.x, q.y, q.z, q.w}; }
 glm::vec3 ToGlm(Vector3 v) { return {v.x, v.y, v.z}; }
 
 float Wrap360(float deg) {
-    float r = std::fmod(deg, 360.0f);
+    // fmod returns an angle already within one turn unchanged; the angles read back from the inverse
+    // trigonometric functions always are, so the library call is only made for the others.
+    float r = deg > -360.0f && deg < 360.0f ? deg : std::fmod(deg, 360.0f);
     if (r < 0) r += 360.0f;
     return r >= 360.0f ? 0.0f : r;
 }
@@ -93,13 +95,6 @@ void Quaternion::ToAngleAxis(float& angleDeg, Vector3& axis) const {
     float s = std::sqrt(std::max(0.0f, 1.0f - q.w * q.w));
     angleDeg = 2.0f * std::acos(std::clamp(q.w, -1.0f, 1.0f)) * Mathf::Rad2Deg;
     axis = s < 1e-6f ? Vector3::right() : Vector3{q.x / s, q.y / s, q.z / s};
-}
-
-Quaternion Quaternion::operator*(const Quaternion& o) const { return FromGlm(ToGlm(*this) * ToGlm(o)); }
-
-Vector3 Quaternion::operator*(const Vector3& v) const {
-    glm::vec3 r = ToGlm(*this) * ToGlm(v);
-    return {r.x, r.y, r.z};
 }
 
 Vector3 Quaternion::eulerAngles() const {

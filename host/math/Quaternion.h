@@ -32,8 +32,18 @@ struct Quaternion {
     Quaternion normalized() const;
     void ToAngleAxis(float& angleDeg, Vector3& axis) const;
 
-    Quaternion operator*(const Quaternion& o) const;
-    Vector3 operator*(const Vector3& v) const;
+    // Hamilton product and rotation of a vector, inline as they run in every pose computation; the terms
+    // are summed in the same order as glm's, which the rest of this file uses.
+    constexpr Quaternion operator*(const Quaternion& o) const {
+        return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y + y * o.w + z * o.x - x * o.z,
+                w * o.z + z * o.w + x * o.y - y * o.x, w * o.w - x * o.x - y * o.y - z * o.z};
+    }
+    constexpr Vector3 operator*(const Vector3& v) const {
+        const Vector3 u{x, y, z};
+        const Vector3 uv = Vector3::Cross(u, v);
+        const Vector3 uuv = Vector3::Cross(u, uv);
+        return v + (uv * w + uuv) * 2.0f;
+    }
     constexpr bool operator==(const Quaternion&) const = default;
 };
 

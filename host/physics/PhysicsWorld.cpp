@@ -87,7 +87,12 @@ std::string Describe(const Collider& c) {
 
 namespace physics_detail {
 
-btTransform PoseOf(const Transform& t) { return btTransform(ToBt(t.rotation()), ToBt(t.position())); }
+btTransform PoseOf(const Transform& t) {
+    Vector3 p;
+    Quaternion q;
+    t.GetPositionAndRotation(p, q);
+    return btTransform(ToBt(q), ToBt(p));
+}
 
 bool ObjectRecord::dynamic() const { return kind == ObjectKind::Body && body && !body->kinematic; }
 

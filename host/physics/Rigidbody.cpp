@@ -98,8 +98,23 @@ void Rigidbody::SetCenterOfMass(Vector3 local) {
 void Rigidbody::ResetCenterOfMass() { customCenterOfMass_ = false; }
 
 Vector3 Rigidbody::worldCenterOfMass() const {
-    if (!gameObject()) return centerOfMass_;
-    return position() + rotation() * centerOfMass();
+    const GameObject* go = gameObject();
+    if (!go) return centerOfMass_;
+    const Vector3 local = centerOfMass();
+    // A root object's transform version covers its whole world pose; below a parent, or with a move waiting,
+    // it is worked out afresh.
+    const bool reusable = !go->parent() && !hasMovePosition_ && !hasMoveRotation_;
+    const uint64_t version = go->transform().version();
+    if (reusable && hasCachedWorldCenter_ && cachedPoseVersion_ == version && cachedLocalCenter_ == local)
+        return cachedWorldCenter_;
+    const Vector3 world = position() + rotation() * local;
+    if (reusable) {
+        cachedWorldCenter_ = world;
+        cachedLocalCenter_ = local;
+        cachedPoseVersion_ = version;
+        hasCachedWorldCenter_ = true;
+    }
+    return world;
 }
 
 Vector3 Rigidbody::inertiaTensor() const {

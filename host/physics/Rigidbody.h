@@ -28,6 +28,8 @@
 // that motion over the last step. They push dynamic bodies and ignore forces and gravity. Non-finite
 // forces or velocities never reach the simulation: the step drops them and logs one warning per body;
 // a mass that is not a positive number is replaced by the last valid one (1 at first).
+#include <cstdint>
+
 #include "host/math/Quaternion.h"
 #include "host/math/Vector3.h"
 #include "host/reflect/Reflect.h"
@@ -134,6 +136,11 @@ private:
     bool hasMovePosition_ = false, hasMoveRotation_ = false;
     Vector3 movePosition_{};
     Quaternion moveRotation_{};
+    // The world centre of mass as last worked out, and what it came from: forces at points ask for it many
+    // times between two moves of the body.
+    mutable Vector3 cachedWorldCenter_{}, cachedLocalCenter_{};
+    mutable uint64_t cachedPoseVersion_ = 0;
+    mutable bool hasCachedWorldCenter_ = false;
 };
 
 // Global physics settings and queries live in Physics.h.

@@ -18,9 +18,25 @@ Transform* Transform::root() const {
     return const_cast<Transform*>(t);
 }
 
+Transform::WorldPose Transform::World() const {
+    const Transform* p = parent();
+    if (!p) return {localPosition_, localRotation_, localScale_};
+    const WorldPose up = p->World();
+    return {up.position + up.rotation * Vector3::Scale(up.scale, localPosition_), up.rotation * localRotation_,
+            Vector3::Scale(up.scale, localScale_)};
+}
+
 Vector3 Transform::position() const {
-    Transform* p = parent();
-    return p ? p->TransformPoint(localPosition_) : localPosition_;
+    const Transform* p = parent();
+    if (!p) return localPosition_;
+    const WorldPose up = p->World();
+    return up.position + up.rotation * Vector3::Scale(up.scale, localPosition_);
+}
+
+void Transform::GetPositionAndRotation(Vector3& position, Quaternion& rotation) const {
+    const WorldPose w = World();
+    position = w.position;
+    rotation = w.rotation;
 }
 
 Quaternion Transform::rotation() const {
@@ -48,15 +64,22 @@ void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
     SetRotation(q);
 }
 
-Vector3 Transform::TransformPoint(Vector3 p) const { return position() + rotation() * Vector3::Scale(lossyScale(), p); }
+Vector3 Transform::TransformPoint(Vector3 p) const {
+    const WorldPose w = World();
+    return w.position + w.rotation * Vector3::Scale(w.scale, p);
+}
 
 Vector3 Transform::InverseTransformPoint(Vector3 p) const {
-    Vector3 local = Quaternion::Inverse(rotation()) * (p - position());
-    Vector3 s = lossyScale();
+    const WorldPose w = World();
+    Vector3 local = Quaternion::Inverse(w.rotation) * (p - w.position);
+    Vector3 s = w.scale;
     return {s.x != 0 ? local.x / s.x : 0, s.y != 0 ? local.y / s.y : 0, s.z != 0 ? local.z / s.z : 0};
 }
 
-Vector3 Transform::TransformVector(Vector3 v) const { return rotation() * Vector3::Scale(lossyScale(), v); }
+Vector3 Transform::TransformVector(Vector3 v) const {
+    const WorldPose w = World();
+    return w.rotation * Vector3::Scale(w.scale, v);
+}
 
 Vector3 Transform::InverseTransformVector(Vector3 v) const {
     Vector3 local = Quaternion::Inverse(rotation()) * v;

@@ -29,6 +29,8 @@ public:
 
     Vector3 position() const;
     Quaternion rotation() const;
+    // Both in one walk up the parent chain (physics reads them together).
+    void GetPositionAndRotation(Vector3& position, Quaternion& rotation) const;
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     Vector3 lossyScale() const;
     void SetPosition(Vector3 p);
@@ -75,6 +77,15 @@ public:
     }
 
 private:
+    struct WorldPose {
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+    // The world pose from the root down, each level once: the same arithmetic as asking the parent for its
+    // position, rotation and scale in turn, without walking the chain again for each of them.
+    WorldPose World() const;
+
     Vector3 localPosition_{};
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};

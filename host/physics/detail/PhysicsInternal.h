@@ -324,7 +324,9 @@ struct PhysicsWorld::Impl {
     void ComputeDerived(Rigidbody::State& s);
     void SwitchKinematic(Rigidbody::State& s, bool kinematic);
     void UpdateContinuous(Rigidbody::State& s);
-    btTransform RelativePose(const Rigidbody::State& s, const Collider::Record& r) const;
+    // A collider's pose in its body's object frame; `bodyInverse` is the inverse of the body's world pose,
+    // worked out once for all of its colliders.
+    btTransform RelativePose(const Rigidbody::State& s, const Collider::Record& r, const btTransform& bodyInverse) const;
 
     // Queries.
     void PrepareQueries();

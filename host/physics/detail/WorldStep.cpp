@@ -29,11 +29,11 @@ std::string PathOf(const Rigidbody& rb) {
 
 }  // namespace
 
-btTransform PhysicsWorld::Impl::RelativePose(const Rigidbody::State& s, const Collider::Record& r) const {
-    const Transform* bodyTransform = s.rb->transform();
+btTransform PhysicsWorld::Impl::RelativePose(const Rigidbody::State& s, const Collider::Record& r,
+                                             const btTransform& bodyInverse) const {
     const Transform* colliderTransform = r.collider->transform();
-    if (bodyTransform == colliderTransform) return r.parts.offset;
-    return PoseOf(*bodyTransform).inverse() * PoseOf(*colliderTransform) * r.parts.offset;
+    if (s.rb->transform() == colliderTransform) return r.parts.offset;
+    return bodyInverse * PoseOf(*colliderTransform) * r.parts.offset;
 }
 
 btTransform PhysicsWorld::Impl::ComFrame(const Rigidbody::State& s) const {
@@ -138,8 +138,9 @@ void PhysicsWorld::Impl::UpdateContinuous(Rigidbody::State& s) {
 void PhysicsWorld::Impl::RebuildBody(Rigidbody::State& s) {
     btCompoundShape& cs = *s.compound;
     while (cs.getNumChildShapes() > 0) cs.removeChildShapeByIndex(cs.getNumChildShapes() - 1);
+    const btTransform bodyInverse = PoseOf(*s.rb->transform()).inverse();
     for (Collider::Record* r : s.solids) {
-        r->lastPose = RelativePose(s, *r);
+        r->lastPose = RelativePose(s, *r, bodyInverse);
         r->hasLastPose = true;
     }
     ComputeDerived(s);
@@ -220,8 +221,9 @@ void PhysicsWorld::Impl::ApplyMassProperties(Rigidbody::State& s) {
 void PhysicsWorld::Impl::SyncChildPoses(Rigidbody::State& s) {
     if (s.solids.empty()) return;
     bool moved = false;
+    const btTransform bodyInverse = PoseOf(*s.rb->transform()).inverse();
     for (Collider::Record* r : s.solids) {
-        btTransform rel = RelativePose(s, *r);
+        btTransform rel = RelativePose(s, *r, bodyInverse);
         if (!(rel == r->lastPose)) {
             r->lastPose = rel;
             moved = true;

@@ -1,6 +1,7 @@
 // Rigid-body dynamics: the damping law, force modes, forces at points, centre of mass, inertia, teleports,
 // kinematic bodies and the guards against non-finite input.
 #include <cmath>
+#include <functional>
 
 #include "host/math/Quaternion.h"
 #include "host/runtime/Log.h"
@@ -330,4 +331,48 @@ TEST_F(PhysicsRigidbody, CopiesSimulateOnTheirOwnAndGravityIsTheScenes) {
     EXPECT_NEAR(copy->transform().position().y, 10, 1e-5) << "no gravity, no fall";
     EXPECT_EQ(rb->velocity(), Vector3::zero());
     EXPECT_LT(original->GetComponent<Rigidbody>()->velocity().y, 0) << "the original keeps its fall";
+}
+
+TEST_F(PhysicsRigidbody, WorldCentreOfMassFollowsEveryChangeOfPoseAndCentre) {
+    GameObject* holder = Make("Holder");
+    for (Transform* parent : {static_cast<Transform*>(nullptr), &holder->transform()}) {
+        SCOPED_TRACE(parent ? "below a parent" : "a root object");
+        GameObject* go = Make("Body", {0, 10, 0}, parent);
+        Rigidbody* rb = Body(go, 5);
+        rb->useGravity = false;
+        Box(go, {1, 1, 1});
+        Box(Make("Top", {0, 2, 0}, &go->transform()), {1, 1, 1});
+        const Vector3 base = go->transform().position();
+        struct Step {
+            const char* name;
+            std::function<void()> change;
+            Vector3 expected;  // from the body's first place
+        } steps[] = {
+            {"derived from its colliders", [] {}, {0, 1, 0}},
+            {"moved by code", [&] { go->transform().SetPosition(base + Vector3{3, 0, 0}); }, {3, 1, 0}},
+            {"turned by code", [&] { go->transform().SetRotation(Quaternion::Euler(0, 0, 90)); }, {2, 0, 0}},
+            {"a centre set in code", [&] { rb->SetCenterOfMass({0, 0, 4}); }, {3, 0, 4}},
+            {"a move waiting for the step", [&] { rb->MovePosition(base + Vector3{-5, 0, 0}); }, {-5, 0, 4}},
+            {"the step made that move", [&] { Steps(1); }, {-5, 0, 4}},
+            {"the centre handed back to the colliders", [&] { rb->ResetCenterOfMass(); }, {-6, 0, 0}},
+            {"moving at 10 m/s for a step", [&] {
+                 rb->SetVelocity({0, 0, 10});
+                 Steps(1);
+             }, {-6, 0, 0.2f}},
+        };
+        for (const Step& s : steps) {
+            SCOPED_TRACE(s.name);
+            s.change();
+            EXPECT_TRUE(Vector3::Approximately(rb->worldCenterOfMass(), base + s.expected, 1e-4f))
+                << rb->worldCenterOfMass().x << ", " << rb->worldCenterOfMass().y << ", " << rb->worldCenterOfMass().z;
+        }
+        go->SetActive(false);
+    }
+    // A parent's move carries a child body's centre with it.
+    GameObject* go = holder->transform().GetChild(0)->gameObject();
+    go->SetActive(true);
+    Rigidbody* rb = go->GetComponent<Rigidbody>();
+    const Vector3 before = rb->worldCenterOfMass();
+    holder->transform().SetPosition({0, 0, 7});
+    EXPECT_TRUE(Vector3::Approximately(rb->worldCenterOfMass(), before + Vector3{0, 0, 7}, 1e-4f));
 }
