@@ -29,6 +29,11 @@ public:
     // iteration stops as soon as the residual's real part is below 1e-4, a negative one included.
     static Complex ForwardInflow(Complex mu, Complex lambdaH, Complex lambdaC, Complex lambda0);
 
+    // Inflow ratio in level flow (no climb inflow): the positive root of lambda^2 (mu^2 + lambda^2) =
+    // lambdaH^4. Where mu and lambdaH are real it is solved exactly (in hover it is |lambdaH|); complex
+    // arguments take ForwardInflow from the guess 1, which continues into complex values.
+    static Complex LevelInflow(Complex mu, Complex lambdaH);
+
     // A control surface's deflected trailing edge: hinges at inputRootChord / inputTipChord percent of the
     // chord ahead of the trailing corners, turned by `deflection` degrees about the hinge line (left to
     // right); the outputs are the deflected trailing corners relative to their hinge points.

@@ -328,7 +328,7 @@ void VantorRotor::AnalyseBladeElements(const HubFlow& flow) {
         // up-flow inside it (a fast descent) would turn into a down-wash and reverse the thrust.
         const Complex lambdah = Finite(inducedVelocity / stationSpeed);
 
-        lambda = muz + (liftingPropeller ? lambdah : MathR::ForwardInflow(mux, lambdah, 0.0f, 1.0f));
+        lambda = muz + (liftingPropeller ? lambdah : MathR::LevelInflow(mux, lambdah));
         lambdar = lambda;
         lambda = Finite(lambda);
         phi = Finite(Complex::Atan(lambda));

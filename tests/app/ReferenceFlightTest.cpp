@@ -120,6 +120,11 @@ double Difference(const std::string& name, double expected, double actual) {
     return IsAngle(name) ? std::fmin(d, 360.0 - d) : d;
 }
 
+// Printed decimals read back in binary: a difference of exactly the tolerance may come out a hair above it.
+bool Exceeds(double difference, double tolerance, double expected) {
+    return difference > tolerance + 1e-9 * std::fmax(1.0, std::fabs(expected));
+}
+
 struct Excess {
     std::string name, where;
     double difference = 0, tolerance = 0;
@@ -141,7 +146,7 @@ std::vector<Excess> TraceExcesses(const std::vector<std::string>& expected, cons
             const auto t = tolerances.find(header[c]);
             const double tolerance = t == tolerances.end() ? 0.0 : t->second;
             const double d = Difference(header[c], std::stod(e[c]), std::stod(a[c]));
-            if (d > tolerance && d > worst[c].difference)
+            if (Exceeds(d, tolerance, std::stod(e[c])) && d > worst[c].difference)
                 worst[c] = {header[c], "time " + e[0] + ": expected " + e[c] + ", got " + a[c], d, tolerance};
         }
     }
@@ -175,7 +180,7 @@ void SummaryExcesses(const nlohmann::json& expected, const nlohmann::json& actua
         const auto t = tolerances.find(pointer);
         const double tolerance = t == tolerances.end() ? 0.0 : t->second;
         const double d = Difference(pointer, expected.get<double>(), actual.get<double>());
-        if (d > tolerance)
+        if (Exceeds(d, tolerance, expected.get<double>()))
             excesses.push_back({pointer, "expected " + expected.dump() + ", got " + actual.dump(), d, tolerance});
         return;
     }

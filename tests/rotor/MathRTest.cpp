@@ -3,11 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <utility>
 
 using Taberin::Rotary::Complex;
 using Taberin::Rotary::MathR;
+
+namespace {
+
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+}  // namespace
 
 TEST(ForwardInflow, ReturnsTheGuessWhenTheFirstResidualIsBelowTolerance) {
     // Hover with lambdaH 2 from the guess 1: residual 1 - 4/1 = -3; a negative residual stops at once.
@@ -103,6 +110,67 @@ TEST(ForwardInflow, SameBitsAsThePlainComplexIteration) {
                 EXPECT_EQ(std::signbit(a), std::signbit(b));
             }
         }
+    }
+}
+
+namespace {
+
+// The level-flow inflow found independently: bisection of lambda sqrt(mu^2 + lambda^2) = lambdaH^2 in
+// long double over [0, |lambdaH|], where the root lies since lambda^2 <= lambda sqrt(mu^2 + lambda^2).
+long double BisectedInflow(long double mu, long double lambdaH) {
+    long double lo = 0, hi = std::fabs(lambdaH);
+    for (int i = 0; i < 400; ++i) {
+        const long double mid = 0.5L * (lo + hi);
+        (mid * std::sqrt(mu * mu + mid * mid) < lambdaH * lambdaH ? lo : hi) = mid;
+    }
+    return 0.5L * (lo + hi);
+}
+
+}  // namespace
+
+// Real arguments: the exact root, to the float's own rounding, from hover through fast forward flight, for
+// either sign of the hover inflow (the model squares it), tiny and huge magnitudes included; where the
+// iteration converges it lies within its stopping tolerance of that root.
+TEST(LevelInflow, RealArgumentsGiveTheExactRoot) {
+    struct Case {
+        float mu, lambdaH;
+        bool iterationConverges;
+    };
+    const Case cases[] = {
+        {0.0f, 0.05f, true},    {0.0f, 0.3f, true},       {0.0f, -0.05f, true},  {0.002f, 0.05f, true},
+        {0.05f, 0.05f, true},   {0.1f, 0.05f, true},      {0.3f, 0.07f, true},   {0.4f, -0.02f, true},
+        {1.5f, 0.1f, true},     {0.0f, 0.9f, true},       {0.0f, 1.2f, false},   {0.0f, 1e-20f, false},
+        {1e-20f, 3e-21f, false}, {40.0f, 0.2f, false},    {2e19f, 0.05f, false}, {0.0f, 3e19f, false},
+        {1e30f, 1e30f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mu " << c.mu << " lambdaH " << c.lambdaH);
+        const Complex got = MathR::LevelInflow(c.mu, c.lambdaH);
+        const long double want = BisectedInflow(c.mu, c.lambdaH);
+        EXPECT_NEAR(got.real, static_cast<double>(want), static_cast<double>(want) * 1.2e-7);
+        EXPECT_EQ(got.imaginary, 0.0f);
+        if (c.mu == 0.0f) EXPECT_EQ(got.real, std::fabs(c.lambdaH));  // hover: the hover inflow itself
+        if (c.iterationConverges)
+            EXPECT_NEAR(MathR::ForwardInflow(c.mu, c.lambdaH, 0.0f, 1.0f).real, got.real, 1e-4f);
+    }
+    // No hover inflow, none in any flow, at rest included.
+    EXPECT_EQ(MathR::LevelInflow(0.0f, 0.0f), Complex(0.0f));
+    EXPECT_EQ(MathR::LevelInflow(0.3f, -0.0f), Complex(0.0f));
+}
+
+// A complex argument (a blade pitched past the point where the hover inflow's root turns imaginary) keeps
+// the iteration's continuation into complex values, bit for bit.
+TEST(LevelInflow, ComplexArgumentsKeepTheIteration) {
+    const Complex cases[][2] = {
+        {0.0f, Complex(-0.04f, 0.03f)},
+        {0.2f, Complex(0.02f, 0.05f)},
+        {Complex(0.1f, 0.01f), 0.05f},
+        {Complex(0.0f, -0.2f), Complex(0.0f, 0.1f)},
+    };
+    for (const auto& c : cases) {
+        const Complex got = MathR::LevelInflow(c[0], c[1]), want = MathR::ForwardInflow(c[0], c[1], 0.0f, 1.0f);
+        EXPECT_TRUE(SameBits(got.real, want.real) && SameBits(got.imaginary, want.imaginary))
+            << got.real << "," << got.imaginary << " want " << want.real << "," << want.imaginary;
     }
 }
 

@@ -197,17 +197,18 @@ TEST(RotorStations, SettledHoverStationValues) {
 
 // Station by station in the first of those hovers (n 12, rc 0.2, 15.38 degrees at the hub, settled): the closed-form hover
 // inflow of blade-element momentum theory with the local, compressibility-corrected lift slope, the
-// solver's inflow just above it, the angle of attack and the section lift read off the zero-tangent curve.
+// inflow ratio (that velocity over the station's speed, x R Omega: the inflow equation's exact root in
+// hover), the angle of attack and the section lift read off the zero-tangent curve.
 TEST(RotorStations, HoverStationTable) {
     struct Station {
         size_t index;
         float x, CLalphar, inducedVelocity, lambda, alphaDeg, CL;
     } stations[] = {
-        {0, 0.2f, 5.7034f, 6.4562f, 0.15111f, 5.1872f, 0.50920f},
+        {0, 0.2f, 5.7034f, 6.4562f, 0.15109f, 5.1882f, 0.50929f},
         {3, 0.4f, 5.7756f, 9.6821f, 0.11329f, 5.7165f, 0.58044f},
-        {6, 0.6f, 5.9701f, 11.6948f, 0.09123f, 5.3674f, 0.53057f},
-        {9, 0.8f, 6.3400f, 12.9532f, 0.07579f, 4.6457f, 0.47124f},
-        {12, 1.0f, 7.0055f, 13.6385f, 0.06387f, 3.7255f, 0.38153f},
+        {6, 0.6f, 5.9701f, 11.6948f, 0.09123f, 5.3675f, 0.53059f},
+        {9, 0.8f, 6.3400f, 12.9532f, 0.07578f, 4.6462f, 0.47131f},
+        {12, 1.0f, 7.0055f, 13.6385f, 0.06383f, 3.7275f, 0.38177f},
     };
     RotorRig rig(ReferenceSection(), {12, 0.2f});
     rig.rotor->debug = true;
@@ -219,6 +220,7 @@ TEST(RotorStations, HoverStationTable) {
         EXPECT_NEAR(r.xtx[st.index].real, st.x, 1e-6f);
         EXPECT_NEAR(r.upsiloni[st.index].R, st.inducedVelocity, 2e-3f);
         EXPECT_NEAR(r.lambdat[st.index].R, st.lambda, 2e-5f);
+        EXPECT_NEAR(r.lambdat[st.index].R, st.inducedVelocity / (st.x * r.bladeRadius * r.Omega), 2e-5f);
         EXPECT_NEAR(r.alpha[st.index].R, st.alphaDeg, 2e-3f);
         EXPECT_NEAR(r.CLx[st.index].real, st.CL, 2e-4f);
         EXPECT_EQ(r.alpha[st.index].i, 0.0f);
