@@ -81,6 +81,13 @@ struct RayResult {
 };
 bool CastRay(btCollisionWorld& world, const btVector3& from, const btVector3& to, const RayOptions& options,
              RayResult& out);
+// Exact ray tests for the shapes that have a closed form (boxes, spheres, capsules); hulls, meshes and
+// height fields go to Bullet's own tests.
+bool HasClosedFormRay(const btCollisionShape& shape);
+// The ray from..to against such a shape at `pose`: the fraction along the ray where it enters, in (0, 1), and
+// the outward normal there in world axes. A ray starting inside or on the surface finds nothing.
+bool RayShape(const btCollisionShape& shape, const btTransform& pose, const btVector3& from, const btVector3& to,
+              btScalar& fraction, btVector3& normal);
 // Every hit along the ray, unsorted.
 void CastRayAll(btCollisionWorld& world, const btVector3& from, const btVector3& to, const RayOptions& options,
                 std::vector<RayResult>& out);

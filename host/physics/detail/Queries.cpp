@@ -75,11 +75,71 @@ public:
 
     const RayResult& closest() const { return closest_; }
 
+    // The narrow phase for one object the broadphase found along the ray: the closed-form tests where every
+    // shape has one, else Bullet's.
+    void Test(btCollisionObject& object) {
+        const btCollisionShape* shape = object.getCollisionShape();
+        const btTransform& pose = object.getWorldTransform();
+        if (shape->isCompound()) {
+            const auto* compound = static_cast<const btCompoundShape*>(shape);
+            const int n = compound->getNumChildShapes();
+            bool closedForm = true;
+            for (int i = 0; i < n; ++i) closedForm = closedForm && HasClosedFormRay(*compound->getChildShape(i));
+            if (closedForm) {
+                for (int i = 0; i < n; ++i) {
+                    const btCollisionShape* child = compound->getChildShape(i);
+                    const auto* c = static_cast<const Collider::Record*>(child->getUserPointer());
+                    if (c && !Wanted(*c, options_)) continue;  // before the test: the ray's own aircraft
+                    Report(object, *child, pose * compound->getChildTransform(i), i);
+                }
+                return;
+            }
+        } else if (HasClosedFormRay(*shape)) {
+            Report(object, *shape, pose, -1);
+            return;
+        }
+        btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from_),
+                                        btTransform(btQuaternion::getIdentity(), to_), &object, shape, pose, *this);
+    }
+
 private:
+    void Report(btCollisionObject& object, const btCollisionShape& shape, const btTransform& pose, int child) {
+        btScalar fraction;
+        btVector3 normal;
+        // As Bullet's own tests: only what lies nearer than the nearest hit so far.
+        if (!RayShape(shape, pose, from_, to_, fraction, normal) || !(fraction < m_closestHitFraction)) return;
+        btCollisionWorld::LocalShapeInfo part{-1, child};
+        btCollisionWorld::LocalRayResult hit(&object, child >= 0 ? &part : nullptr, normal, fraction);
+        addSingleResult(hit, true);
+    }
+
     btVector3 from_, to_;
     const RayOptions& options_;
     std::vector<RayResult>* all_;
     RayResult closest_;
+};
+
+// Bullet's broadphase walk along the ray, handing each object to the ray's own narrow phase.
+class BroadphaseRay : public btBroadphaseRayCallback {
+public:
+    BroadphaseRay(const btVector3& from, const btVector3& to, RayCallback& ray) : ray_(ray) {
+        btVector3 dir = (to - from).normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = dir.dot(to - from);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (ray_.m_closestHitFraction == 0) return false;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (ray_.needsCollision(object->getBroadphaseHandle())) ray_.Test(*object);
+        return true;
+    }
+
+private:
+    RayCallback& ray_;
 };
 
 class OverlapCallback : public btCollisionWorld::ContactResultCallback {
@@ -114,7 +174,8 @@ namespace physics_detail {
 bool CastRay(btCollisionWorld& world, const btVector3& from, const btVector3& to, const RayOptions& options,
              RayResult& out) {
     RayCallback cb(from, to, options, nullptr);
-    world.rayTest(from, to, cb);
+    BroadphaseRay walk(from, to, cb);
+    world.getBroadphase()->rayTest(from, to, walk);
     if (!cb.closest().collider) return false;
     out = cb.closest();
     return true;
@@ -124,7 +185,8 @@ void CastRayAll(btCollisionWorld& world, const btVector3& from, const btVector3&
                 std::vector<RayResult>& out) {
     out.clear();
     RayCallback cb(from, to, options, &out);
-    world.rayTest(from, to, cb);
+    BroadphaseRay walk(from, to, cb);
+    world.getBroadphase()->rayTest(from, to, walk);
 }
 
 }  // namespace physics_detail

@@ -27,13 +27,42 @@ std::string PathOf(const Rigidbody& rb) {
     return "Rigidbody on '" + (rb.gameObject() ? rb.gameObject()->path() : std::string("?")) + "'";
 }
 
+// The pose of `t` in the frame of its ancestor `frame` (scale left out, as in PoseOf), composed from the local
+// poses in between. Unlike the difference of two world poses it stays exactly the same while they do, however
+// the ancestor moves, so colliders that sit still on their body are never seen to move by rounding.
+void PoseIn(const Transform& t, const Transform& frame, Vector3 frameScale, Vector3& p, Quaternion& q, Vector3& s) {
+    if (&t == &frame) {
+        p = Vector3::zero();
+        q = Quaternion::identity();
+        s = frameScale;
+        return;
+    }
+    PoseIn(*t.parent(), frame, frameScale, p, q, s);
+    p += q * Vector3::Scale(s, t.localPosition());
+    q = q * t.localRotation();
+    s = Vector3::Scale(s, t.localScale());
+}
+
+bool IsBelow(const Transform& t, const Transform& ancestor) {
+    for (const Transform* a = t.parent(); a; a = a->parent())
+        if (a == &ancestor) return true;
+    return false;
+}
+
 }  // namespace
 
 btTransform PhysicsWorld::Impl::RelativePose(const Rigidbody::State& s, const Collider::Record& r,
                                              const btTransform& bodyInverse) const {
+    const Transform* bodyTransform = s.rb->transform();
     const Transform* colliderTransform = r.collider->transform();
-    if (s.rb->transform() == colliderTransform) return r.parts.offset;
-    return bodyInverse * PoseOf(*colliderTransform) * r.parts.offset;
+    if (bodyTransform == colliderTransform) return r.parts.offset;
+    // A body's colliders are found below it; anything else is placed by the world poses.
+    if (!IsBelow(*colliderTransform, *bodyTransform))
+        return bodyInverse * PoseOf(*colliderTransform) * r.parts.offset;
+    Vector3 p, scale;
+    Quaternion q;
+    PoseIn(*colliderTransform, *bodyTransform, bodyTransform->lossyScale(), p, q, scale);
+    return btTransform(ToBt(q), ToBt(p)) * r.parts.offset;
 }
 
 btTransform PhysicsWorld::Impl::ComFrame(const Rigidbody::State& s) const {

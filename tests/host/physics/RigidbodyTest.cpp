@@ -376,3 +376,30 @@ TEST_F(PhysicsRigidbody, WorldCentreOfMassFollowsEveryChangeOfPoseAndCentre) {
     holder->transform().SetPosition({0, 0, 7});
     EXPECT_TRUE(Vector3::Approximately(rb->worldCenterOfMass(), before + Vector3{0, 0, 7}, 1e-4f));
 }
+
+TEST_F(PhysicsRigidbody, CollidersSittingStillOnATumblingBodyKeepItsMassPropertiesExactly) {
+    GameObject* go = Make("Body", {0, 50, 0});
+    Rigidbody* rb = Body(go, 5);
+    rb->useGravity = false;
+    rb->angularDrag = 0;
+    Box(go, {1, 1, 1});
+    GameObject* arm = Make("Arm", {0.3f, 2, 0.1f}, &go->transform());
+    arm->transform().SetLocalRotation(Quaternion::Euler(10, 20, 30));
+    Box(arm, {0.5f, 0.5f, 2});
+    go->AddComponent<SphereCollider>()->center = {-1, 0, 0.5f};
+    Steps(1);
+    const Vector3 centre = rb->centerOfMass(), inertia = rb->inertiaTensor();
+    const Quaternion axes = rb->inertiaTensorRotation();
+    rb->SetVelocity({3, 1, -2});
+    rb->SetAngularVelocity({1.3f, -2.1f, 0.7f});
+    for (int i = 0; i < 100 && !HasFailure(); ++i) {
+        Steps(1);
+        EXPECT_EQ(rb->centerOfMass(), centre) << "step " << i;
+        EXPECT_EQ(rb->inertiaTensor(), inertia) << "step " << i;
+        EXPECT_EQ(rb->inertiaTensorRotation(), axes) << "step " << i;
+    }
+    // Moving a collider on the body does move them.
+    arm->transform().SetLocalPosition({0.3f, 3, 0.1f});
+    Steps(1);
+    EXPECT_GT(rb->centerOfMass().y, centre.y + 0.1f);
+}
