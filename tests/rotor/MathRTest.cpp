@@ -149,9 +149,12 @@ TEST(LevelInflow, RealArgumentsGiveTheExactRoot) {
         const long double want = BisectedInflow(c.mu, c.lambdaH);
         EXPECT_NEAR(got.real, static_cast<double>(want), static_cast<double>(want) * 1.2e-7);
         EXPECT_EQ(got.imaginary, 0.0f);
-        if (c.mu == 0.0f) EXPECT_EQ(got.real, std::fabs(c.lambdaH));  // hover: the hover inflow itself
-        if (c.iterationConverges)
+        if (c.mu == 0.0f) {
+            EXPECT_EQ(got.real, std::fabs(c.lambdaH));  // hover: the hover inflow itself
+        }
+        if (c.iterationConverges) {
             EXPECT_NEAR(MathR::ForwardInflow(c.mu, c.lambdaH, 0.0f, 1.0f).real, got.real, 1e-4f);
+        }
     }
     // No hover inflow, none in any flow, at rest included.
     EXPECT_EQ(MathR::LevelInflow(0.0f, 0.0f), Complex(0.0f));
