@@ -303,10 +303,20 @@ void VantorRotor::AnalyseBladeElements(const HubFlow& flow) {
     const float knots = MathBase::ConvertSpeed(hubSpeed, KnotsId());
     cf = MathBase::EstimateSkinDragCoefficient(c, c, knots, rho, flow.viscocity, upsilonM, m_surface_k);
     Complex phi;
+    const float rootStart = R * rootCutOut;
+    const float spacing = R * (1.0f - rootCutOut) / nf;
+    const float chordBlades = c * blades;
+    // The station coefficients are real in normal flight. With a positive chord, blade count and
+    // circumference, a real coefficient scaled by them keeps a zero imaginary part whose sign follows
+    // from the signs of the real factors, so those products are taken on the real parts alone. The
+    // inspection arrays take the complex path, which keeps it in reach for comparison.
+    const bool realScale = !debug && chordBlades > 0.0f && std::isfinite(chordBlades) && twoPiR > 0.0f &&
+                           std::isfinite(twoPiR);
+    auto positiveZero = [](float v) { return v == 0.0f && !std::signbit(v); };
 
     for (int i = 0; i <= n; ++i) {
         const size_t s = static_cast<size_t>(i);
-        const float ri = R * rootCutOut + R * (1.0f - rootCutOut) / nf * static_cast<float>(i);
+        const float ri = rootStart + spacing * static_cast<float>(i);
         const float x = ri / R;
         xtx[s] = x;
 
@@ -371,14 +381,32 @@ void VantorRotor::AnalyseBladeElements(const HubFlow& flow) {
             upsilont[s] = cfloat(inducedVelocity + upsilony);
         }
 
-        CTi = CTt - 0.5f * (blades * CL * c * x * x / twoPiR + blades * CL * c * B * B / twoPiR) * (1.0f - B);
-        CT = CTi;
         const Complex sinPhi = Complex::Sin(phi);
-        kpx[s] = c * blades * CD * x * x * x / twoPiR;
-        kix[s] = c * blades * CL * sinPhi * x * x * x / twoPiR;
-        CQIB = c * blades * CL * sinPhi * B * B * B / twoPiR;
+        bool realStation = realScale && x > 0.0f && positiveZero(sinPhi.imaginary);
+        if (realStation) {
+            // CD and CL are reals (+0i). Each product below equals the complex one's real part exactly while
+            // it is finite and non-zero: every term dropped is a signed zero added to a non-zero value.
+            const float liftScale = chordBlades * cl;
+            const float profile = chordBlades * CD.real * x * x * x;
+            const float induced = liftScale * sinPhi.real * x * x * x;
+            realStation = profile != 0.0f && induced != 0.0f && std::isfinite(profile) && std::isfinite(induced);
+            if (realStation) {
+                kpx[s] = Complex(profile / twoPiR, 0.0f);
+                // The lift product's imaginary zero is negative only when both the lift and the sine are.
+                const bool negativeZero = std::signbit(liftScale) && std::signbit(sinPhi.real);
+                kix[s] = Complex(induced / twoPiR, negativeZero ? -0.0f : 0.0f);
+            }
+        }
+        if (!realStation) {
+            kpx[s] = c * blades * CD * x * x * x / twoPiR;
+            kix[s] = c * blades * CL * sinPhi * x * x * x / twoPiR;
+        }
 
         if (i == n) {
+            // Only the tip station's thrust and tip-loss torque terms survive the loop.
+            CTi = CTt - 0.5f * (blades * CL * c * x * x / twoPiR + blades * CL * c * B * B / twoPiR) * (1.0f - B);
+            CT = CTi;
+            CQIB = c * blades * CL * sinPhi * B * B * B / twoPiR;
             // The integration weight is fixed; it does not follow the station count.
             Complex profile = kpx[0] + kpx[s];
             Complex induced = kix[0] + kix[s];
@@ -397,9 +425,21 @@ void VantorRotor::AnalyseBladeElements(const HubFlow& flow) {
     const size_t last = static_cast<size_t>(n);
     deltaxt = (xtx[last] - xtx[0]) / nf;
     tsum = Complex();
+    // Each factor of the thrust terms must be positive on its own for the imaginary zero to stay +0.
+    const bool realLift = realScale && c > 0.0f && blades > 0.0f;
     for (size_t i = 0; i <= last; ++i) {
         const float weight = i == 0 || i == last ? 1.0f : 2.0f;
-        tsum += weight * blades * CLx[i] * c * xtx[i] * xtx[i] / twoPiR;
+        const Complex lift = CLx[i], station = xtx[i];
+        if (realLift && station.real > 0.0f && positiveZero(lift.imaginary) && positiveZero(station.imaginary)) {
+            // Real lift at a positive station: the term's imaginary part is +0 (a positive zero times a
+            // positive station absorbs the other zero), so a finite non-zero real part is the whole term.
+            const float term = weight * blades * lift.real * c * station.real * station.real;
+            if (term != 0.0f && std::isfinite(term)) {
+                tsum += Complex(term / twoPiR, 0.0f);
+                continue;
+            }
+        }
+        tsum += weight * blades * lift * c * station * station / twoPiR;
     }
     CTt = (deltaxt / 2.0f) * tsum;
     CTtip = CTt;
