@@ -340,12 +340,23 @@ void VantorRotor::AnalyseBladeElements(const HubFlow& flow) {
         muX = Finite(inPlane / stationSpeed);
         muZ = Finite(axial / stationSpeed);
 
-        const Complex inducedVelocity = Finite(
-            (omega * clAlpha * blades * c / kSixteenPi) *
-            (Complex::Sqrt(Complex(1.0f + kThirtyTwoPi * pitch * ri / (c * clAlpha * blades))) - 1.0f));
+        const float inducedScale = omega * clAlpha * blades * c / kSixteenPi;
+        const float radicand = 1.0f + kThirtyTwoPi * pitch * ri / (c * clAlpha * blades);
+        Complex inducedVelocity, lambdah;
+        if (!debug && radicand > 0.0f && std::isfinite(inducedScale) && !std::signbit(inducedScale) &&
+            stationSpeed > 0.0f && std::isfinite(stationSpeed)) {
+            // A positive radicand, a non-negative scale and a positive station speed: the root, the velocity
+            // and the ratio are reals with a +0 imaginary part, and only their real parts need sanitising.
+            const float induced = inducedScale * (std::sqrt(radicand) - 1.0f);
+            inducedVelocity = Complex(std::isfinite(induced) ? induced : 0.0f, 0.0f);
+            const float ratio = (inducedVelocity.real + 0.0f) / stationSpeed;
+            lambdah = Complex(std::isfinite(ratio) ? ratio : 0.0f, 0.0f);
+        } else {
+            inducedVelocity = Finite(inducedScale * (Complex::Sqrt(Complex(radicand)) - 1.0f));
+            lambdah = Finite(inducedVelocity / stationSpeed);
+        }
         // The axial flow joins the inflow once, with its sign: the solver squares the hover inflow, so an
         // up-flow inside it (a fast descent) would turn into a down-wash and reverse the thrust.
-        const Complex lambdah = Finite(inducedVelocity / stationSpeed);
 
         inflow = muZ + (liftingPropeller ? lambdah : MathR::LevelInflow(muX, lambdah));
         inflowRaw = inflow;
