@@ -543,6 +543,7 @@ TEST(RotorStations, RealStationsLeaveTheComplexPathsBits) {
         float twist = -8;
         float airDensity = kSeaLevel.density;
         bool reference = false;  // the plain section in place of the NACA 0012 data
+        bool propeller = false;  // a lifting propeller: the hover inflow, imaginary part and all, is the inflow
     } cases[] = {
         {"hover", 8 / kDeg, {}},
         {"hover on the plain section", 8 / kDeg, {}, -8, kSeaLevel.density, true},
@@ -558,6 +559,8 @@ TEST(RotorStations, RealStationsLeaveTheComplexPathsBits) {
         {"non-finite pitch", nan, {}},
         {"non-finite airflow", 8 / kDeg, {inf, 0, 0}},
         {"non-finite air density", 8 / kDeg, {}, -8, nan},
+        {"lifting propeller", 8 / kDeg, {0, -2, 0}, -8, kSeaLevel.density, false, true},
+        {"lifting propeller, complex inflow", -1.2f, {}, -8, kSeaLevel.density, false, true},
     };
     bool negativeZero = false;
     for (const Case& c : cases) {
@@ -567,6 +570,10 @@ TEST(RotorStations, RealStationsLeaveTheComplexPathsBits) {
             RotorRig rig(c.reference ? std::shared_ptr<const KorvaneAirfoil>(ReferenceSection()) : Naca0012(),
                          {8, 0.2f});
             rig.rotor->thetatw = c.twist;
+            if (c.propeller) {
+                rig.rotor->rotorConfiguration = VantorRotor::RotorConfiguration::Propeller;
+                rig.rotor->propellerMode = VantorRotor::PropellerMode::Vertical;
+            }
             rig.rotor->debug = complexPath == 1;
             rig.flow.upsilonl = c.flow;
             rig.flow.airDensity = c.airDensity;
