@@ -12,8 +12,6 @@ namespace Taberin::Rotary {
 namespace {
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
-// The largest float below pi/2: the cosine of every real angle up to it is positive.
-constexpr float kBelowHalfPi = 1.57079625f;
 
 std::complex<double> Wide(Complex z) { return {z.real, z.imaginary}; }
 Complex Narrow(std::complex<double> z) {
@@ -53,23 +51,11 @@ Complex Complex::Pow(Complex z, float power) {
     return Narrow(std::polar(modulus, angle));
 }
 
-Complex Complex::Sin(Complex z) {
-    // A real angle inside (-pi/2, pi/2), such as the rotor's inflow angle: sin(x + 0i) is sin x with the
-    // zero's sign times cos x > 0, so the real sine gives the complex form's bits with far less work.
-    if (z.imaginary == 0.0f && std::fabs(z.real) <= kBelowHalfPi)
-        return {static_cast<float>(std::sin(static_cast<double>(z.real))), z.imaginary};
-    return Narrow(std::sin(Wide(z)));
-}
+Complex Complex::SinOffAxis(Complex z) { return Narrow(std::sin(Wide(z))); }
 
 Complex Complex::Tan(Complex z) { return Narrow(std::tan(Wide(z))); }
 
-Complex Complex::Atan(Complex z) {
-    // A real (the rotor's usual case): the principal arctangent is the real one and the imaginary zero
-    // keeps its sign; taken in double and narrowed, it gives the complex form's bits for every float.
-    if (z.imaginary == 0.0f)
-        return {static_cast<float>(std::atan(static_cast<double>(z.real))), z.imaginary};
-    return Narrow(std::atan(Wide(z)));
-}
+Complex Complex::AtanOffAxis(Complex z) { return Narrow(std::atan(Wide(z))); }
 
 void Complex::Reflect(engine::TypeBuilder<Complex>& t) {
     t.Field("real", &Complex::real);

@@ -48,6 +48,10 @@ struct Complex {
 
 private:
     static Complex SqrtOffAxis(Complex z);  // every argument but a positive real
+    static Complex SinOffAxis(Complex z);   // every argument but a real one inside (-pi/2, pi/2)
+    static Complex AtanOffAxis(Complex z);  // every argument with a non-zero imaginary part
+    // The largest float below pi/2: the cosine of every real angle up to it is positive.
+    static constexpr float kBelowHalfPi = 1.57079625f;
 };
 
 constexpr Complex operator+(Complex z) { return z; }
@@ -97,6 +101,21 @@ inline Complex Complex::Sqrt(Complex z) {
     // imaginary zero keeps its sign, exactly as the general form below gives it.
     if (z.imaginary == 0.0f && z.real > 0.0f) return {std::sqrt(z.real), z.imaginary};
     return SqrtOffAxis(z);
+}
+
+inline Complex Complex::Sin(Complex z) {
+    // A real angle inside (-pi/2, pi/2), such as the rotor's inflow angle: sin(x + 0i) is sin x with the
+    // zero's sign times cos x > 0, so the real sine gives the complex form's bits with far less work.
+    if (z.imaginary == 0.0f && std::fabs(z.real) <= kBelowHalfPi)
+        return {static_cast<float>(std::sin(static_cast<double>(z.real))), z.imaginary};
+    return SinOffAxis(z);
+}
+
+inline Complex Complex::Atan(Complex z) {
+    // A real (the rotor's usual case): the principal arctangent is the real one and the imaginary zero
+    // keeps its sign; taken in double and narrowed, it gives the complex form's bits for every float.
+    if (z.imaginary == 0.0f) return {static_cast<float>(std::atan(static_cast<double>(z.real))), z.imaginary};
+    return AtanOffAxis(z);
 }
 
 inline bool Complex::IsNaN(Complex z) { return std::isnan(z.real) || std::isnan(z.imaginary); }

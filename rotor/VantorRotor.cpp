@@ -303,41 +303,71 @@ void VantorRotor::AnalyseBladeElements(const HubFlow& flow) {
     const float knots = MathBase::ConvertSpeed(hubSpeed, KnotsId());
     cf = MathBase::EstimateSkinDragCoefficient(c, c, knots, rho, flow.viscocity, upsilonM, m_surface_k);
     Complex phi;
+    const float rootStart = R * rootCutOut;
+    const float spacing = R * (1.0f - rootCutOut) / nf;
+    const float chordBlades = c * blades;
+    // The station coefficients are real in normal flight. With a positive chord, blade count and
+    // circumference, a real coefficient scaled by them keeps a zero imaginary part whose sign follows
+    // from the signs of the real factors, so those products are taken on the real parts alone. The
+    // inspection arrays take the complex path, which keeps it in reach for comparison.
+    const bool realScale = !debug && chordBlades > 0.0f && std::isfinite(chordBlades) && twoPiR > 0.0f &&
+                           std::isfinite(twoPiR);
+    auto positiveZero = [](float v) { return v == 0.0f && !std::signbit(v); };
+
+    // The station values live in locals while the loop runs (the arrays' stores would otherwise make every
+    // member be read again); the rotor keeps the tip station's values, as it always has.
+    float clAlpha = CLalphar, pitch = thetar, muX = mux, muZ = muz, aMax = alphaMax;
+    float waveDrag = cdw, thickness = m_thickness, wetted = m_wetted_area, friction = Cf;
+    Complex inflow = lambda, inflowRaw = lambdar, lift = CL, drag = CD;
+
+    const float omega = Omega, pitch0 = theta0, twist = k, inPlane = upsilonz, axial = upsilony, mach = upsilonM;
+    const float skin = cf, refArea = m_ref_area;
 
     for (int i = 0; i <= n; ++i) {
         const size_t s = static_cast<size_t>(i);
-        const float ri = R * rootCutOut + R * (1.0f - rootCutOut) / nf * static_cast<float>(i);
+        const float ri = rootStart + spacing * static_cast<float>(i);
         const float x = ri / R;
         xtx[s] = x;
 
-        const float m = x * Omega * R / 340.0f;
+        const float m = x * omega * R / 340.0f;
         float slope = 0.0f;
         if (m < 0.75f) slope = 0.1f / std::sqrt(1.0f - m * m) - 0.01f * m;
         else if (m > 0.75f) slope = 0.503688f * m;
-        CLalphar = slope * kRadToDeg;
+        clAlpha = slope * kRadToDeg;
 
-        thetar = theta0 + x * k;
-        const float stationSpeed = ri * Omega;
-        mux = Finite(upsilonz / stationSpeed);
-        muz = Finite(upsilony / stationSpeed);
+        pitch = pitch0 + x * twist;
+        const float stationSpeed = ri * omega;
+        muX = Finite(inPlane / stationSpeed);
+        muZ = Finite(axial / stationSpeed);
 
-        const Complex inducedVelocity = Finite(
-            (Omega * CLalphar * blades * c / kSixteenPi) *
-            (Complex::Sqrt(Complex(1.0f + kThirtyTwoPi * thetar * ri / (c * CLalphar * blades))) - 1.0f));
+        const float inducedScale = omega * clAlpha * blades * c / kSixteenPi;
+        const float radicand = 1.0f + kThirtyTwoPi * pitch * ri / (c * clAlpha * blades);
+        Complex inducedVelocity, lambdah;
+        if (!debug && radicand > 0.0f && std::isfinite(inducedScale) && !std::signbit(inducedScale) &&
+            stationSpeed > 0.0f && std::isfinite(stationSpeed)) {
+            // A positive radicand, a non-negative scale and a positive station speed: the root, the velocity
+            // and the ratio are reals with a +0 imaginary part, and only their real parts need sanitising.
+            const float induced = inducedScale * (std::sqrt(radicand) - 1.0f);
+            inducedVelocity = Complex(std::isfinite(induced) ? induced : 0.0f, 0.0f);
+            const float ratio = (inducedVelocity.real + 0.0f) / stationSpeed;
+            lambdah = Complex(std::isfinite(ratio) ? ratio : 0.0f, 0.0f);
+        } else {
+            inducedVelocity = Finite(inducedScale * (Complex::Sqrt(Complex(radicand)) - 1.0f));
+            lambdah = Finite(inducedVelocity / stationSpeed);
+        }
         // The axial flow joins the inflow once, with its sign: the solver squares the hover inflow, so an
         // up-flow inside it (a fast descent) would turn into a down-wash and reverse the thrust.
-        const Complex lambdah = Finite(inducedVelocity / stationSpeed);
 
-        lambda = muz + (liftingPropeller ? lambdah : MathR::LevelInflow(mux, lambdah));
-        lambdar = lambda;
-        lambda = Finite(lambda);
-        phi = Finite(Complex::Atan(lambda));
+        inflow = muZ + (liftingPropeller ? lambdah : MathR::LevelInflow(muX, lambdah));
+        inflowRaw = inflow;
+        inflow = Finite(inflow);
+        phi = Finite(Complex::Atan(inflow));
 
-        Complex a = (thetar - phi) * kRadToDeg;
+        Complex a = (pitch - phi) * kRadToDeg;
         if (a.real > 89.0f) a = Complex(89.0f, 0.0f);
         else if (a.real < -89.0f) a = Complex(-89.0f, 0.0f);
-        if (i == 0) alphaMax = a.real;
-        else if (a.real > 0.0f ? a.real > alphaMax : a.real < alphaMax) alphaMax = a.real;
+        if (i == 0) aMax = a.real;
+        else if (a.real > 0.0f ? a.real > aMax : a.real < aMax) aMax = a.real;
         a = Finite(a);
         if (i == 0) alphaR = a;
         if (i == n) alphaT = a;
@@ -351,34 +381,53 @@ void VantorRotor::AnalyseBladeElements(const HubFlow& flow) {
         float mc = MathR::EstimateEffectiveValue(root.Mcr, tip.Mcr, x);
         if (mc < 0.5f) mc = root.Mcr + tip.Mcr;
         const float d = 1.0f + 0.1f * cl - mc;
-        const float e = std::exp(-8.0f * (upsilonM - (1.0f - 0.5f * d)) / d);
-        cdw = std::max(0.0f, 0.0264f * 0.5f / ((1.0f + e) * machFactor));
+        const float e = std::exp(-8.0f * (mach - (1.0f - 0.5f * d)) / d);
+        waveDrag = std::max(0.0f, 0.0264f * 0.5f / ((1.0f + e) * machFactor));
 
-        m_thickness = MathR::EstimateEffectiveValue(root.maximumThickness, tip.maximumThickness, x);
-        m_wetted_area = m_ref_area * (0.52f * m_thickness + 1.977f);
-        Cf = std::min(cd, cf * m_wetted_area / m_ref_area);
+        thickness = MathR::EstimateEffectiveValue(root.maximumThickness, tip.maximumThickness, x);
+        wetted = refArea * (0.52f * thickness + 1.977f);
+        friction = std::min(cd, skin * wetted / refArea);
 
-        CL = cl;
-        CLx[s] = CL;
-        CD = cd + cdw + Cf;
+        lift = cl;
+        CLx[s] = lift;
+        drag = cd + waveDrag + friction;
 
         if (debug) {
             alpha[s] = cfloat(a);
             CLf[s].R = cl;
-            CDf[s].R = CD.real;
-            lambdat[s] = cfloat(lambda);
+            CDf[s].R = drag.real;
+            lambdat[s] = cfloat(inflow);
             upsiloni[s] = cfloat(inducedVelocity);
-            upsilont[s] = cfloat(inducedVelocity + upsilony);
+            upsilont[s] = cfloat(inducedVelocity + axial);
         }
 
-        CTi = CTt - 0.5f * (blades * CL * c * x * x / twoPiR + blades * CL * c * B * B / twoPiR) * (1.0f - B);
-        CT = CTi;
         const Complex sinPhi = Complex::Sin(phi);
-        kpx[s] = c * blades * CD * x * x * x / twoPiR;
-        kix[s] = c * blades * CL * sinPhi * x * x * x / twoPiR;
-        CQIB = c * blades * CL * sinPhi * B * B * B / twoPiR;
+        bool realStation = realScale && x > 0.0f && positiveZero(sinPhi.imaginary);
+        if (realStation) {
+            // The drag and lift are reals (+0i). Each product below equals the complex one's real part exactly while
+            // it is finite and non-zero: every term dropped is a signed zero added to a non-zero value.
+            const float liftScale = chordBlades * cl;
+            const float profile = chordBlades * drag.real * x * x * x;
+            const float induced = liftScale * sinPhi.real * x * x * x;
+            realStation = profile != 0.0f && induced != 0.0f && std::isfinite(profile) && std::isfinite(induced);
+            if (realStation) {
+                kpx[s] = Complex(profile / twoPiR, 0.0f);
+                // The lift product's imaginary zero is negative only when both the lift and the sine are.
+                const bool negativeZero = std::signbit(liftScale) && std::signbit(sinPhi.real);
+                kix[s] = Complex(induced / twoPiR, negativeZero ? -0.0f : 0.0f);
+            }
+        }
+        if (!realStation) {
+            kpx[s] = c * blades * drag * x * x * x / twoPiR;
+            kix[s] = c * blades * lift * sinPhi * x * x * x / twoPiR;
+        }
 
         if (i == n) {
+            // Only the tip station's thrust and tip-loss torque terms survive the loop.
+            CTi = CTt -
+                  0.5f * (blades * lift * c * x * x / twoPiR + blades * lift * c * B * B / twoPiR) * (1.0f - B);
+            CT = CTi;
+            CQIB = c * blades * lift * sinPhi * B * B * B / twoPiR;
             // The integration weight is fixed; it does not follow the station count.
             Complex profile = kpx[0] + kpx[s];
             Complex induced = kix[0] + kix[s];
@@ -393,13 +442,39 @@ void VantorRotor::AnalyseBladeElements(const HubFlow& flow) {
         }
     }
 
+    CLalphar = clAlpha;
+    thetar = pitch;
+    mux = muX;
+    muz = muZ;
+    alphaMax = aMax;
+    cdw = waveDrag;
+    m_thickness = thickness;
+    m_wetted_area = wetted;
+    Cf = friction;
+    lambda = inflow;
+    lambdar = inflowRaw;
+    CL = lift;
+    CD = drag;
+
     // Integrated thrust and tip loss.
     const size_t last = static_cast<size_t>(n);
     deltaxt = (xtx[last] - xtx[0]) / nf;
     tsum = Complex();
+    // Each factor of the thrust terms must be positive on its own for the imaginary zero to stay +0.
+    const bool realLift = realScale && c > 0.0f && blades > 0.0f;
     for (size_t i = 0; i <= last; ++i) {
         const float weight = i == 0 || i == last ? 1.0f : 2.0f;
-        tsum += weight * blades * CLx[i] * c * xtx[i] * xtx[i] / twoPiR;
+        const Complex lift = CLx[i], station = xtx[i];
+        if (realLift && station.real > 0.0f && positiveZero(lift.imaginary) && positiveZero(station.imaginary)) {
+            // Real lift at a positive station: the term's imaginary part is +0 (a positive zero times a
+            // positive station absorbs the other zero), so a finite non-zero real part is the whole term.
+            const float term = weight * blades * lift.real * c * station.real * station.real;
+            if (term != 0.0f && std::isfinite(term)) {
+                tsum += Complex(term / twoPiR, 0.0f);
+                continue;
+            }
+        }
+        tsum += weight * blades * lift * c * station * station / twoPiR;
     }
     CTt = (deltaxt / 2.0f) * tsum;
     CTtip = CTt;

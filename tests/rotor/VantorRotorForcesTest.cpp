@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "host/assets/AssetDatabase.h"
 #include "host/scene/GameObject.h"
@@ -485,4 +490,102 @@ TEST(RotorStations, DebugArraysFollowTheStations) {
     EXPECT_EQ(r.CLf[8].R, r.CLx[8].real);
     EXPECT_GT(r.upsiloni[8].R, 0.0f);
     EXPECT_EQ(r.upsilont[8].R, r.upsiloni[8].R);  // no axial flow
+}
+
+namespace {
+
+// Everything one blade-element step leaves in the rotor, as bit patterns: a signed zero or a NaN payload
+// that differs counts as a difference.
+std::vector<std::pair<std::string, std::uint32_t>> StepBits(const VantorRotor& r) {
+    std::vector<std::pair<std::string, std::uint32_t>> bits;
+    auto add = [&bits](const std::string& name, float v) {
+        std::uint32_t u;
+        std::memcpy(&u, &v, sizeof u);
+        bits.emplace_back(name, u);
+    };
+    auto addComplex = [&add](const std::string& name, Taberin::Rotary::Complex z) {
+        add(name + ".real", z.real);
+        add(name + ".imaginary", z.imaginary);
+    };
+    const std::pair<const char*, const std::vector<Taberin::Rotary::Complex>*> arrays[] = {
+        {"xtx", &r.xtx}, {"CLx", &r.CLx}, {"kpx", &r.kpx}, {"kix", &r.kix}};
+    for (const auto& [name, array] : arrays)
+        for (size_t i = 0; i < array->size(); ++i) addComplex(name + std::string("[") + std::to_string(i) + "]", (*array)[i]);
+    const std::pair<const char*, Taberin::Rotary::Complex> values[] = {
+        {"lambda", r.lambda}, {"lambdar", r.lambdar}, {"alphaR", r.alphaR}, {"alphaT", r.alphaT},
+        {"CL", r.CL},         {"CD", r.CD},           {"CTi", r.CTi},       {"CT", r.CT},
+        {"CTt", r.CTt},       {"CTtip", r.CTtip},     {"deltaxt", r.deltaxt}, {"tsum", r.tsum},
+        {"deltaCT", r.deltaCT}, {"CQnot", r.CQnot},   {"CQ0", r.CQ0},       {"cqi", r.cqi},
+        {"CQI", r.CQI},       {"CQIB", r.CQIB},       {"CQ", r.CQ}};
+    for (const auto& [name, z] : values) addComplex(name, z);
+    const std::pair<const char*, float> scalars[] = {
+        {"thetar", r.thetar}, {"CLalphar", r.CLalphar}, {"alphaMax", r.alphaMax}, {"cdw", r.cdw},
+        {"Cf", r.Cf},         {"mux", r.mux},           {"muz", r.muz},           {"B", r.B},
+        {"CTsigma", r.CTsigma}, {"CH", r.CH},           {"beta0", r.beta0},       {"beta1s", r.beta1s},
+        {"beta1c", r.beta1c}, {"Thrust", r.Thrust},     {"Torque", r.Torque},     {"Inertia", r.Inertia},
+        {"ThrustForce.x", r.ThrustForce.x}, {"ThrustForce.y", r.ThrustForce.y}, {"ThrustForce.z", r.ThrustForce.z},
+        {"TorqueForce.x", r.TorqueForce.x}, {"TorqueForce.y", r.TorqueForce.y}, {"TorqueForce.z", r.TorqueForce.z}};
+    for (const auto& [name, v] : scalars) add(name, v);
+    return bits;
+}
+
+}  // namespace
+
+// The inspection arrays send every station down the complex arithmetic; without them normal flight takes
+// the real parts alone. Both must leave the same bits, signed zeros included, in flight that stays real, in
+// flight that turns complex or non-finite, and in the zero-lift case where a product vanishes.
+TEST(RotorStations, RealStationsLeaveTheComplexPathsBits) {
+    constexpr float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        float theta0;
+        engine::Vector3 flow;
+        float twist = -8;
+        float airDensity = kSeaLevel.density;
+        bool reference = false;  // the plain section in place of the NACA 0012 data
+        bool propeller = false;  // a lifting propeller: the hover inflow, imaginary part and all, is the inflow
+    } cases[] = {
+        {"hover", 8 / kDeg, {}},
+        {"hover on the plain section", 8 / kDeg, {}, -8, kSeaLevel.density, true},
+        {"forward flight", 6 / kDeg, {60, -2, 20}},
+        {"fast descent", 10 / kDeg, {0, -60, 0}},
+        {"negative pitch in a climb", -6 / kDeg, {0, 30, 0}, -8, kSeaLevel.density, true},
+        {"flat untwisted blade: no lift", 0, {}, 0},
+        // Pitch a little below the inflow angle, both negative: negative lift on a negative sine.
+        {"slight negative pitch in a slow descent", -0.3f / kDeg, {0, -1.8f, 0}, 0},
+        // 1 + 32 pi theta r / (c a Nb) < 0: the induced velocity's root turns complex.
+        {"complex inflow", -1.2f, {}},
+        {"complex inflow in forward flight", -1.2f, {30, 0, 10}},
+        {"non-finite pitch", nan, {}},
+        {"non-finite airflow", 8 / kDeg, {inf, 0, 0}},
+        {"non-finite air density", 8 / kDeg, {}, -8, nan},
+        {"lifting propeller", 8 / kDeg, {0, -2, 0}, -8, kSeaLevel.density, false, true},
+        {"lifting propeller, complex inflow", -1.2f, {}, -8, kSeaLevel.density, false, true},
+    };
+    bool negativeZero = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::pair<std::string, std::uint32_t>> runs[2];
+        for (int complexPath = 0; complexPath < 2; ++complexPath) {
+            RotorRig rig(c.reference ? std::shared_ptr<const KorvaneAirfoil>(ReferenceSection()) : Naca0012(),
+                         {8, 0.2f});
+            rig.rotor->thetatw = c.twist;
+            if (c.propeller) {
+                rig.rotor->rotorConfiguration = VantorRotor::RotorConfiguration::Propeller;
+                rig.rotor->propellerMode = VantorRotor::PropellerMode::Vertical;
+            }
+            rig.rotor->debug = complexPath == 1;
+            rig.flow.upsilonl = c.flow;
+            rig.flow.airDensity = c.airDensity;
+            // Several steps, so that the carried thrust and tip loss enter the next step as well.
+            rig.Settle(c.theta0, 4);
+            runs[complexPath] = StepBits(*rig.rotor);
+            for (const auto& z : rig.rotor->kix) negativeZero |= z.imaginary == 0.0f && std::signbit(z.imaginary);
+        }
+        ASSERT_EQ(runs[0].size(), runs[1].size());
+        for (size_t i = 0; i < runs[0].size(); ++i)
+            EXPECT_EQ(runs[0][i].second, runs[1][i].second) << runs[0][i].first;
+    }
+    // Some case puts a negative zero into the induced torque terms, so the sign rule is exercised.
+    EXPECT_TRUE(negativeZero);
 }
