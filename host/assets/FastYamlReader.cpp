@@ -582,10 +582,6 @@ bool FastYamlReader::ReadEntries(std::string_view text, const std::function<bool
     }
 }
 
-}  // namespace engine
-
-namespace engine {
-
 bool FastYamlReader::ReadTrailingList(std::string_view text, std::string_view outer, std::string_view list,
                                       const std::function<bool(const YAML::Node&)>& head,
                                       const std::function<bool(const YAML::Node&)>& each) {

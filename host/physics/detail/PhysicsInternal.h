@@ -331,9 +331,8 @@ struct PhysicsWorld::Impl {
     void ComputeDerived(Rigidbody::State& s);
     void SwitchKinematic(Rigidbody::State& s, bool kinematic);
     void UpdateContinuous(Rigidbody::State& s);
-    // A collider's pose in its body's object frame; `bodyInverse` is the inverse of the body's world pose,
-    // worked out once for all of its colliders.
-    btTransform RelativePose(const Rigidbody::State& s, const Collider::Record& r, const btTransform& bodyInverse) const;
+    // A collider's pose in its body's object frame.
+    btTransform RelativePose(const Rigidbody::State& s, const Collider::Record& r) const;
 
     // Queries.
     void PrepareQueries();

@@ -51,14 +51,13 @@ bool IsBelow(const Transform& t, const Transform& ancestor) {
 
 }  // namespace
 
-btTransform PhysicsWorld::Impl::RelativePose(const Rigidbody::State& s, const Collider::Record& r,
-                                             const btTransform& bodyInverse) const {
+btTransform PhysicsWorld::Impl::RelativePose(const Rigidbody::State& s, const Collider::Record& r) const {
     const Transform* bodyTransform = s.rb->transform();
     const Transform* colliderTransform = r.collider->transform();
     if (bodyTransform == colliderTransform) return r.parts.offset;
     // A body's colliders are found below it; anything else is placed by the world poses.
     if (!IsBelow(*colliderTransform, *bodyTransform))
-        return bodyInverse * PoseOf(*colliderTransform) * r.parts.offset;
+        return PoseOf(*bodyTransform).inverse() * PoseOf(*colliderTransform) * r.parts.offset;
     Vector3 p, scale;
     Quaternion q;
     PoseIn(*colliderTransform, *bodyTransform, bodyTransform->lossyScale(), p, q, scale);
@@ -167,9 +166,8 @@ void PhysicsWorld::Impl::UpdateContinuous(Rigidbody::State& s) {
 void PhysicsWorld::Impl::RebuildBody(Rigidbody::State& s) {
     btCompoundShape& cs = *s.compound;
     while (cs.getNumChildShapes() > 0) cs.removeChildShapeByIndex(cs.getNumChildShapes() - 1);
-    const btTransform bodyInverse = PoseOf(*s.rb->transform()).inverse();
     for (Collider::Record* r : s.solids) {
-        r->lastPose = RelativePose(s, *r, bodyInverse);
+        r->lastPose = RelativePose(s, *r);
         r->hasLastPose = true;
     }
     ComputeDerived(s);
@@ -250,9 +248,8 @@ void PhysicsWorld::Impl::ApplyMassProperties(Rigidbody::State& s) {
 void PhysicsWorld::Impl::SyncChildPoses(Rigidbody::State& s) {
     if (s.solids.empty()) return;
     bool moved = false;
-    const btTransform bodyInverse = PoseOf(*s.rb->transform()).inverse();
     for (Collider::Record* r : s.solids) {
-        btTransform rel = RelativePose(s, *r, bodyInverse);
+        btTransform rel = RelativePose(s, *r);
         if (!(rel == r->lastPose)) {
             r->lastPose = rel;
             moved = true;
