@@ -13,17 +13,19 @@
 //     - {scene: city, t: 85, screenshot: finish.png}  # this frame, drawn, as a PNG (from the working directory)
 //
 // `t` counts seconds of real time (1/60 s a frame with --frames) from the program's start, or, with
-// `scene`, from the `load`-th time (default 1) that scene started. The script's clock is the real time
-// of every frame of the play loop, paused ones included: the runtime's frame clock, which a paused frame
-// does not advance, plus the paused frames' time handed over by the play loop (CountPausedFrame). So a
-// script keeps running while the game stands paused (an Escape or a click on the pause menu later in it
-// still comes due), and a frame count of `--frames N` counts paused frames too: a recording ends after
-// N frames of the play loop even when its script leaves the game paused. A timeline plays with its times counted
-// from that moment on the fixed-step clock (its first event reaches the next fixed step, as in a
-// `vantor sim --input` run from the scene's start), replacing any timeline set before. Paths of
-// timelines are under assets/. During an `undrawn` span the frames are simulated exactly as drawn ones
-// (same frame time, same fixed steps, the window's events still handled every frame) but not drawn, so a
-// long scripted flight passes quickly with --frames; a scene load inside the span does not end it.
+// `scene`, from the `load`-th time (default 1) that scene started while this script ran. A timeline
+// plays with its times counted from that moment on the fixed-step clock (its first event reaches the
+// next fixed step, as in a `vantor sim --input` run from the scene's start), replacing any timeline set
+// before. Paths of timelines are under assets/. During an `undrawn` span the frames are simulated exactly
+// as drawn ones (same frame time, same fixed steps, the window's events still handled every frame) but
+// not drawn, so a long scripted flight passes quickly with --frames; a scene load inside the span does
+// not end it.
+//
+// The script's clock is the real time of every frame of the play loop, paused ones included: the
+// runtime's frame clock, which a paused frame does not advance, plus the paused frames' time that the
+// play loop hands over (CountPausedFrame). So a script runs on while the game stands paused (an Escape
+// or a click on the pause menu later in it still comes due), and `--frames N` counts paused frames too:
+// a recording ends after N frames of the play loop even when its script leaves the game paused.
 #include <map>
 #include <memory>
 #include <string>

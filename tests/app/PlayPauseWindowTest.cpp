@@ -48,7 +48,8 @@ TEST_P(PlayPauseWindow, TheScriptRunsOnWhilePausedAndTheRunEndsAfterItsFrames) {
     const std::string binary = VANTOR_BINARY;
     if (!std::filesystem::exists(binary)) GTEST_SKIP() << "no vantor binary at " << binary;
     const PauseCase& c = GetParam();
-    const std::string events = ::testing::TempDir() + "vantor-pause-" + std::to_string(::getpid()) + "-" + c.name + ".yaml";
+    const std::string events =
+        ::testing::TempDir() + "vantor-pause-" + std::to_string(::getpid()) + "-" + c.name + ".yaml";
     std::ofstream(events) << "events:\n" << c.events;
     // A run that can no longer leave the pause would never end: the time limit makes it a failure.
     vantortest::CommandRun run = vantortest::Shell(UnderXvfb("timeout 240 '" + binary +

@@ -101,7 +101,8 @@ TEST(EventScriptFrames, PausedFramesKeepTheScriptsClockRunningForEventsAndSceneS
     const std::string base = ::testing::TempDir() + "vantor-event-paused-" + std::to_string(::getpid());
     const std::string scene = base + "-scene.yaml", events = base + "-events.yaml";
     std::ofstream(scene) << "scene: later\nobjects:\n  - name: Anything\n";
-    std::ofstream(events) << "events:\n  - {t: 0.5, screenshot: a.png}\n  - {scene: later, t: 0.25, screenshot: b.png}\n";
+    std::ofstream(events) << "events:\n  - {t: 0.5, screenshot: a.png}\n"
+                             "  - {scene: later, t: 0.25, screenshot: b.png}\n";
     {
         Runtime runtime;
         EventScript script;
