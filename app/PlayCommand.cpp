@@ -1,7 +1,8 @@
 // `vantor play`: the game in a window. With --frames it draws that many frames at a steady 60 per second
 // of game time (so runs repeat exactly), optionally writes the last one as a PNG and exits; --skip first
 // runs that many seconds of game time undrawn, in fixed steps as `vantor sim` does, so a screenshot can
-// be taken at any moment of a scripted flight (--input). A run with --frames ends with a one-line JSON
+// be taken at any moment of a scripted flight (--input). The N frames are frames of the loop, paused
+// ones included (so a run that is left paused still ends). A run with --frames ends with a one-line JSON
 // summary of the scene as it was drawn last (the scene keys of `vantor sim`'s summary).
 #include <CLI/CLI.hpp>
 
@@ -167,13 +168,16 @@ int RunPlay(const PlayOptions& o) {
                 if (paused != wasPaused) engine::AudioDevice::PauseAll(paused);
                 wasPaused = paused;
                 if (paused) {
-                    // Paused: the scene stands still and is only drawn again, with the menu over it.
+                    // Paused: the scene stands still and is only drawn again, with the menu over it. The
+                    // event script's clock runs on, so a scripted resume still comes due.
                     engine::Window::Draw();
+                    events.CountPausedFrame(real);
                 } else {
                     runtime.Frame(real);
                     engine::AudioListener::SyncDevice(real);
-                    ++frame;
                 }
+                // Paused frames count too: a recording of N frames ends after N, whatever its script did.
+                ++frame;
                 if (std::string shot = events.TakeScreenshot(); !shot.empty() && !WriteScreenshot(shot)) status = 1;
                 if (o.frames > 0 && frame >= o.frames) {
                     if (!o.screenshot.empty() && !WriteScreenshot(o.screenshot)) status = 1;
@@ -210,7 +214,7 @@ void AddPlayCommand(CLI::App& app) {
     play->add_option("--events", o->events, "Push scripted mouse and key events into the window (a YAML file)");
     play->add_option("--input", o->input, "Input timeline that flies the scene (the format of vantor sim --input)")
         ->check(CLI::ExistingFile);
-    play->add_option("--frames", o->frames, "Run this many frames (drawn unless an event script's undrawn span holds them), then exit")->check(CLI::PositiveNumber);
+    play->add_option("--frames", o->frames, "Run this many frames, paused ones included (drawn unless an event script's undrawn span holds them), then exit")->check(CLI::PositiveNumber);
     play->add_option("--skip", o->skip, "Run this many seconds of game time undrawn before the frames (with --frames)")
         ->check(CLI::NonNegativeNumber);
     play->add_option("--screenshot", o->screenshot, "Write the last frame to this PNG file (with --frames)");

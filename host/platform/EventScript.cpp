@@ -15,17 +15,10 @@
 namespace engine {
 namespace {
 
-// When each scene started, in real time: the n-th start of every scene name.
-std::map<std::string, std::vector<double>>& SceneStarts() {
-    static std::map<std::string, std::vector<double>> starts;
-    return starts;
-}
-
-void WatchSceneStarts() {
-    static bool watching = false;
-    if (watching) return;
-    watching = true;
-    Runtime::AddSceneLoadedHook([](Scene& scene) { SceneStarts()[scene.name].push_back(Time::unscaledTime()); });
+// The script that scene starts are recorded for (the one made last and still alive).
+EventScript*& Watching() {
+    static EventScript* script = nullptr;
+    return script;
 }
 
 void PushMouse(Uint32 type, Vector2 at) {
@@ -62,8 +55,26 @@ bool ReadPoint(const YAML::Node& n, Vector2& out) {
 
 }  // namespace
 
-EventScript::EventScript() { WatchSceneStarts(); }
-EventScript::~EventScript() = default;
+void EventScript::WatchSceneStarts() {
+    static bool watching = false;
+    if (watching) return;
+    watching = true;
+    Runtime::AddSceneLoadedHook([](Scene& scene) {
+        if (EventScript* script = Watching()) script->sceneStarts_[scene.name].push_back(script->scriptTime());
+    });
+}
+
+EventScript::EventScript() {
+    WatchSceneStarts();
+    Watching() = this;
+}
+
+EventScript::~EventScript() {
+    if (Watching() == this) Watching() = nullptr;
+}
+
+// Paused frames are the only loop frames the runtime's clock misses.
+double EventScript::scriptTime() const { return Time::unscaledTime() + pausedSeconds_; }
 
 bool EventScript::Load(const std::string& fullPath, std::vector<std::string>& problems) {
     static const std::set<std::string> known = {"t",    "scene", "load",     "click",   "key",
@@ -125,14 +136,14 @@ bool EventScript::Load(const std::string& fullPath, std::vector<std::string>& pr
 }
 
 void EventScript::Push() {
-    double now = Time::unscaledTime();
+    const double now = scriptTime();
     drawing_ = true;
     for (Step& s : steps_) {
         if (s.phase < 0) continue;  // done
         double origin = 0;
         if (!s.scene.empty()) {
-            auto it = SceneStarts().find(s.scene);
-            if (it == SceneStarts().end() || static_cast<int>(it->second.size()) < s.load) continue;
+            auto it = sceneStarts_.find(s.scene);
+            if (it == sceneStarts_.end() || static_cast<int>(it->second.size()) < s.load) continue;
             origin = it->second[static_cast<size_t>(s.load - 1)];
         }
         if (now + 1e-9 < origin + s.time) continue;

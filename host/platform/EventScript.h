@@ -13,12 +13,20 @@
 //     - {scene: city, t: 85, screenshot: finish.png}  # this frame, drawn, as a PNG (from the working directory)
 //
 // `t` counts seconds of real time (1/60 s a frame with --frames) from the program's start, or, with
-// `scene`, from the `load`-th time (default 1) that scene started. A timeline plays with its times counted
-// from that moment on the fixed-step clock (its first event reaches the next fixed step, as in a
-// `vantor sim --input` run from the scene's start), replacing any timeline set before. Paths of
-// timelines are under assets/. During an `undrawn` span the frames are simulated exactly as drawn ones
-// (same frame time, same fixed steps, the window's events still handled every frame) but not drawn, so a
-// long scripted flight passes quickly with --frames; a scene load inside the span does not end it.
+// `scene`, from the `load`-th time (default 1) that scene started while this script ran. A timeline
+// plays with its times counted from that moment on the fixed-step clock (its first event reaches the
+// next fixed step, as in a `vantor sim --input` run from the scene's start), replacing any timeline set
+// before. Paths of timelines are under assets/. During an `undrawn` span the frames are simulated exactly
+// as drawn ones (same frame time, same fixed steps, the window's events still handled every frame) but
+// not drawn, so a long scripted flight passes quickly with --frames; a scene load inside the span does
+// not end it.
+//
+// The script's clock is the real time of every frame of the play loop, paused ones included: the
+// runtime's frame clock, which a paused frame does not advance, plus the paused frames' time that the
+// play loop hands over (CountPausedFrame). So a script runs on while the game stands paused (an Escape
+// or a click on the pause menu later in it still comes due), and `--frames N` counts paused frames too:
+// a recording ends after N frames of the play loop even when its script leaves the game paused.
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -40,6 +48,11 @@ public:
     bool Load(const std::string& fullPath, std::vector<std::string>& problems);
     // Pushes what is due by now into the window's event queue; call before the window polls its events.
     void Push();
+    // A frame of the play loop that the runtime did not run (the game paused): its real time still
+    // passes on the script's clock.
+    void CountPausedFrame(double realSeconds) { pausedSeconds_ += realSeconds; }
+    // Seconds on the script's clock: real time since the program's start, paused frames included.
+    double scriptTime() const;
     bool finished() const;
     // False while an `undrawn` span runs (as of the last Push), unless a screenshot is due.
     bool drawing() const { return drawing_ || !screenshot_.empty(); }
@@ -62,7 +75,12 @@ public:
     };
 
 private:
+    static void WatchSceneStarts();
+
     std::vector<Step> steps_;
+    double pausedSeconds_ = 0;
+    // When each scene started while this script ran, on its clock: the n-th start of every scene name.
+    std::map<std::string, std::vector<double>> sceneStarts_;
     bool drawing_ = true;
     std::string screenshot_;
 };

@@ -93,3 +93,37 @@ TEST(EventScriptFrames, AnUndrawnSpanHoldsItsFramesAndAScreenshotDrawsOne) {
     std::filesystem::remove(scene);
     std::filesystem::remove(events);
 }
+
+// Frames the play loop shows paused do not run the runtime, yet their real time passes on the script's
+// clock: an event comes due among them, and a scene started while paused is timed on the same clock, so
+// an event relative to it is due that long after the start, not earlier.
+TEST(EventScriptFrames, PausedFramesKeepTheScriptsClockRunningForEventsAndSceneStarts) {
+    const std::string base = ::testing::TempDir() + "vantor-event-paused-" + std::to_string(::getpid());
+    const std::string scene = base + "-scene.yaml", events = base + "-events.yaml";
+    std::ofstream(scene) << "scene: later\nobjects:\n  - name: Anything\n";
+    std::ofstream(events) << "events:\n  - {t: 0.5, screenshot: a.png}\n"
+                             "  - {scene: later, t: 0.25, screenshot: b.png}\n";
+    {
+        Runtime runtime;
+        EventScript script;
+        std::vector<std::string> problems;
+        ASSERT_TRUE(script.Load(events, problems)) << (problems.empty() ? "" : problems[0]);
+        std::string shotFrames;
+        // Ten frames run, then thirty stand paused, with the scene loaded at the tenth of those.
+        for (int frame = 0; frame < 60; ++frame) {
+            const bool paused = frame >= 10 && frame < 40;
+            if (frame == 20) {
+                ASSERT_TRUE(runtime.LoadSceneFile(scene));
+            }
+            script.Push();
+            if (std::string shot = script.TakeScreenshot(); !shot.empty())
+                shotFrames += std::to_string(frame) + ":" + shot + " ";
+            if (paused) script.CountPausedFrame(1.0f / 60.0f);
+            else runtime.Frame(1.0f / 60.0f);
+        }
+        EXPECT_EQ(shotFrames, "30:a.png 35:b.png ");
+        EXPECT_TRUE(script.finished());
+    }
+    std::filesystem::remove(scene);
+    std::filesystem::remove(events);
+}
