@@ -313,6 +313,9 @@ void VantorRotor::AnalyseBladeElements(const HubFlow& flow) {
     const bool realScale = !debug && chordBlades > 0.0f && std::isfinite(chordBlades) && twoPiR > 0.0f &&
                            std::isfinite(twoPiR);
     auto positiveZero = [](float v) { return v == 0.0f && !std::signbit(v); };
+    // Each factor of the thrust terms must be positive on its own for the imaginary zero to stay +0.
+    const bool realLift = realScale && c > 0.0f && blades > 0.0f;
+    Complex thrustSum;
 
     // The station values live in locals while the loop runs (the arrays' stores would otherwise make every
     // member be read again); the rotor keeps the tip station's values, as it always has.
@@ -392,6 +395,24 @@ void VantorRotor::AnalyseBladeElements(const HubFlow& flow) {
         CLx[s] = lift;
         drag = cd + waveDrag + friction;
 
+        // The station's thrust term, summed root to tip as the stations come (the sum is read after the
+        // loop; the tip terms below still take the previous step's thrust and tip loss).
+        {
+            const float weight = i == 0 || i == n ? 1.0f : 2.0f;
+            const Complex station = x;
+            bool summed = false;
+            if (realLift && station.real > 0.0f && positiveZero(lift.imaginary) && positiveZero(station.imaginary)) {
+                // Real lift at a positive station: the term's imaginary part is +0 (a positive zero times a
+                // positive station absorbs the other zero), so a finite non-zero real part is the whole term.
+                const float term = weight * blades * lift.real * c * station.real * station.real;
+                if (term != 0.0f && std::isfinite(term)) {
+                    thrustSum += Complex(term / twoPiR, 0.0f);
+                    summed = true;
+                }
+            }
+            if (!summed) thrustSum += weight * blades * lift * c * station * station / twoPiR;
+        }
+
         if (debug) {
             alpha[s] = cfloat(a);
             CLf[s].R = cl;
@@ -459,23 +480,7 @@ void VantorRotor::AnalyseBladeElements(const HubFlow& flow) {
     // Integrated thrust and tip loss.
     const size_t last = static_cast<size_t>(n);
     deltaxt = (xtx[last] - xtx[0]) / nf;
-    tsum = Complex();
-    // Each factor of the thrust terms must be positive on its own for the imaginary zero to stay +0.
-    const bool realLift = realScale && c > 0.0f && blades > 0.0f;
-    for (size_t i = 0; i <= last; ++i) {
-        const float weight = i == 0 || i == last ? 1.0f : 2.0f;
-        const Complex lift = CLx[i], station = xtx[i];
-        if (realLift && station.real > 0.0f && positiveZero(lift.imaginary) && positiveZero(station.imaginary)) {
-            // Real lift at a positive station: the term's imaginary part is +0 (a positive zero times a
-            // positive station absorbs the other zero), so a finite non-zero real part is the whole term.
-            const float term = weight * blades * lift.real * c * station.real * station.real;
-            if (term != 0.0f && std::isfinite(term)) {
-                tsum += Complex(term / twoPiR, 0.0f);
-                continue;
-            }
-        }
-        tsum += weight * blades * lift * c * station * station / twoPiR;
-    }
+    tsum = thrustSum;
     CTt = (deltaxt / 2.0f) * tsum;
     CTtip = CTt;
     if (CTt.real < 0.006f) B = 1.0f - 0.06f / blades;
