@@ -1,6 +1,8 @@
 #include "rotor/VantorRotor.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <string>
 
@@ -173,6 +175,8 @@ void VantorRotor::SetupContainers() {
     fit(upsilont);
     fit(CLf);
     fit(CDf);
+    fit(stationConstants_);
+    stationKey_ = {};  // whatever was kept belongs to the old arrays
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -326,38 +330,72 @@ void VantorRotor::AnalyseBladeElements(const HubFlow& flow) {
     const float omega = Omega, pitch0 = theta0, twist = k, inPlane = upsilonz, axial = upsilony, mach = upsilonM;
     const float skin = cf, refArea = m_ref_area;
 
+    // What each station takes from the rotor speed, the collective, the blade and its sections alone. A
+    // governed rotor holds those from step to step, so the values are kept and worked out again only when
+    // one of them has changed (compared bit for bit, so a signed zero or a NaN counts as a change).
+    const StationKey key{{std::bit_cast<std::uint32_t>(omega), std::bit_cast<std::uint32_t>(pitch0),
+                          std::bit_cast<std::uint32_t>(twist), std::bit_cast<std::uint32_t>(R),
+                          std::bit_cast<std::uint32_t>(rootCutOut), std::bit_cast<std::uint32_t>(c),
+                          std::bit_cast<std::uint32_t>(blades), std::bit_cast<std::uint32_t>(root.Mcr),
+                          std::bit_cast<std::uint32_t>(tip.Mcr), std::bit_cast<std::uint32_t>(root.maximumThickness),
+                          std::bit_cast<std::uint32_t>(tip.maximumThickness)},
+                         n, debug};
+    // The kept values live beside the station arrays; should the two lengths ever differ, every station is
+    // worked out afresh.
+    const bool keep = stationConstants_.size() == xtx.size();
+    const bool current = keep && key == stationKey_;
+    StationConstants scratch;
+
     for (int i = 0; i <= n; ++i) {
         const size_t s = static_cast<size_t>(i);
-        const float ri = rootStart + spacing * static_cast<float>(i);
-        const float x = ri / R;
+        StationConstants& station = keep ? stationConstants_[s] : scratch;
+        if (!current) {
+            const float ri = rootStart + spacing * static_cast<float>(i);
+            const float x = ri / R;
+            station.x = x;
+
+            const float m = x * omega * R / 340.0f;
+            float slope = 0.0f;
+            if (m < 0.75f) slope = 0.1f / std::sqrt(1.0f - m * m) - 0.01f * m;
+            else if (m > 0.75f) slope = 0.503688f * m;
+            const float stationSlope = slope * kRadToDeg;
+            station.clAlpha = stationSlope;
+
+            const float stationPitch = pitch0 + x * twist;
+            station.pitch = stationPitch;
+            const float stationSpeed = ri * omega;
+            station.speed = stationSpeed;
+
+            const float inducedScale = omega * stationSlope * blades * c / kSixteenPi;
+            const float radicand = 1.0f + kThirtyTwoPi * stationPitch * ri / (c * stationSlope * blades);
+            if (!debug && radicand > 0.0f && std::isfinite(inducedScale) && !std::signbit(inducedScale) &&
+                stationSpeed > 0.0f && std::isfinite(stationSpeed)) {
+                // A positive radicand, a non-negative scale and a positive station speed: the root, the
+                // velocity and the ratio are reals with a +0 imaginary part, and only their real parts need
+                // sanitising.
+                const float induced = inducedScale * (std::sqrt(radicand) - 1.0f);
+                station.inducedVelocity = Complex(std::isfinite(induced) ? induced : 0.0f, 0.0f);
+                const float ratio = (station.inducedVelocity.real + 0.0f) / stationSpeed;
+                station.lambdah = Complex(std::isfinite(ratio) ? ratio : 0.0f, 0.0f);
+            } else {
+                station.inducedVelocity = Finite(inducedScale * (Complex::Sqrt(Complex(radicand)) - 1.0f));
+                station.lambdah = Finite(station.inducedVelocity / stationSpeed);
+            }
+
+            float mc = MathR::EstimateEffectiveValue(root.Mcr, tip.Mcr, x);
+            if (mc < 0.5f) mc = root.Mcr + tip.Mcr;
+            station.mc = mc;
+            station.thickness = MathR::EstimateEffectiveValue(root.maximumThickness, tip.maximumThickness, x);
+            station.wetted = refArea * (0.52f * station.thickness + 1.977f);
+        }
+        const float x = station.x;
         xtx[s] = x;
-
-        const float m = x * omega * R / 340.0f;
-        float slope = 0.0f;
-        if (m < 0.75f) slope = 0.1f / std::sqrt(1.0f - m * m) - 0.01f * m;
-        else if (m > 0.75f) slope = 0.503688f * m;
-        clAlpha = slope * kRadToDeg;
-
-        pitch = pitch0 + x * twist;
-        const float stationSpeed = ri * omega;
+        clAlpha = station.clAlpha;
+        pitch = station.pitch;
+        const float stationSpeed = station.speed;
         muX = Finite(inPlane / stationSpeed);
         muZ = Finite(axial / stationSpeed);
-
-        const float inducedScale = omega * clAlpha * blades * c / kSixteenPi;
-        const float radicand = 1.0f + kThirtyTwoPi * pitch * ri / (c * clAlpha * blades);
-        Complex inducedVelocity, lambdah;
-        if (!debug && radicand > 0.0f && std::isfinite(inducedScale) && !std::signbit(inducedScale) &&
-            stationSpeed > 0.0f && std::isfinite(stationSpeed)) {
-            // A positive radicand, a non-negative scale and a positive station speed: the root, the velocity
-            // and the ratio are reals with a +0 imaginary part, and only their real parts need sanitising.
-            const float induced = inducedScale * (std::sqrt(radicand) - 1.0f);
-            inducedVelocity = Complex(std::isfinite(induced) ? induced : 0.0f, 0.0f);
-            const float ratio = (inducedVelocity.real + 0.0f) / stationSpeed;
-            lambdah = Complex(std::isfinite(ratio) ? ratio : 0.0f, 0.0f);
-        } else {
-            inducedVelocity = Finite(inducedScale * (Complex::Sqrt(Complex(radicand)) - 1.0f));
-            lambdah = Finite(inducedVelocity / stationSpeed);
-        }
+        const Complex inducedVelocity = station.inducedVelocity, lambdah = station.lambdah;
         // The axial flow joins the inflow once, with its sign: the solver squares the hover inflow, so an
         // up-flow inside it (a fast descent) would turn into a down-wash and reverse the thrust.
 
@@ -381,14 +419,12 @@ void VantorRotor::AnalyseBladeElements(const HubFlow& flow) {
         const float cl = MathR::EstimateEffectiveValue(rootCl, tipCl, x);
         const float cd = MathR::EstimateEffectiveValue(rootCd, tipCd, x);
 
-        float mc = MathR::EstimateEffectiveValue(root.Mcr, tip.Mcr, x);
-        if (mc < 0.5f) mc = root.Mcr + tip.Mcr;
-        const float d = 1.0f + 0.1f * cl - mc;
+        const float d = 1.0f + 0.1f * cl - station.mc;
         const float e = std::exp(-8.0f * (mach - (1.0f - 0.5f * d)) / d);
         waveDrag = std::max(0.0f, 0.0264f * 0.5f / ((1.0f + e) * machFactor));
 
-        thickness = MathR::EstimateEffectiveValue(root.maximumThickness, tip.maximumThickness, x);
-        wetted = refArea * (0.52f * thickness + 1.977f);
+        thickness = station.thickness;
+        wetted = station.wetted;
         friction = std::min(cd, skin * wetted / refArea);
 
         lift = cl;
@@ -463,6 +499,7 @@ void VantorRotor::AnalyseBladeElements(const HubFlow& flow) {
         }
     }
 
+    if (keep) stationKey_ = key;
     CLalphar = clAlpha;
     thetar = pitch;
     mux = muX;
