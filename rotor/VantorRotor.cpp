@@ -251,16 +251,21 @@ void VantorRotor::AnalyseForces() {
     HubFlow flow;
     const bool liftingPropeller =
         rotorConfiguration == RotorConfiguration::Propeller && propellerMode == PropellerMode::Vertical;
-    owner->GetLocalVelocity(liftingPropeller ? *owner->transform() : *transform(), flow.upsilonl, flow.wl);
+    // The blade-element step moves nothing, so the hub's pose is read once for the flow and the forces.
+    engine::Transform* hubTransform = transform();
+    const engine::Vector3 hub = hubTransform->position();
+    if (liftingPropeller) owner->GetLocalVelocity(*owner->transform(), flow.upsilonl, flow.wl);
+    else owner->GetLocalVelocityAt(hub, flow.upsilonl, flow.wl);
     flow.airDensity = module->airDensity;
     flow.soundSpeed = module->soundSpeed;
     flow.viscocity = module->viscocity;
     AnalyseBladeElements(flow);
 
     engine::Transform* axis = rotorConfiguration == RotorConfiguration::Tandem && forcePoint ? forcePoint.get()
-                                                                                            : transform();
-    forceDirection = axis->up();
-    PushForces();
+                                                                                            : hubTransform;
+    const engine::Vector3 hubUp = hubTransform->up();
+    forceDirection = axis == hubTransform ? hubUp : axis->up();
+    PushForces(hub, hubUp);
 }
 
 void VantorRotor::AnalyseBladeElements(const HubFlow& flow) {
@@ -533,6 +538,9 @@ void VantorRotor::AnalyseBladeElements(const HubFlow& flow) {
     const float kp = powerCorrection.Evaluate(Finite(powerParameter.real));
     CQ = (cqi + ks * cqi + CQnot) * kp;
 
+    // The airflow's bearing turns the flapping and the in-plane forces alike.
+    const float sinDeltaPhi = std::sin(deltaphi), cosDeltaPhi = std::cos(deltaphi);
+
     // Flapping.
     if (rotorType == RotorType::TailRotor) {
         beta0 = beta1s = beta1c = 0;
@@ -552,7 +560,7 @@ void VantorRotor::AnalyseBladeElements(const HubFlow& flow) {
                 // blows back away from the airflow whichever side it comes from.
                 const float mu = mux;
                 const float lam = lambdar.real;
-                const float sinPhi = std::sin(deltaphi), cosPhi = std::cos(deltaphi);
+                const float sinPhi = sinDeltaPhi, cosPhi = cosDeltaPhi;
                 const float cyclicLong = theta1c * sinPhi + theta1s * cosPhi;
                 const float cyclicLat = theta1c * cosPhi - theta1s * sinPhi;
                 const float flapLat = (4.0f * mu * beta0 + 3.0f * (1.0f + 0.5f * mu * mu) * cyclicLat) /
@@ -587,8 +595,8 @@ void VantorRotor::AnalyseBladeElements(const HubFlow& flow) {
     // The in-plane force is a drag: it opposes the hub's in-plane motion, along -(sin, cos) of deltaphi.
     const float H = CH * dynamic;
     FHx = H;
-    FY = FYy * std::cos(deltaphi) + std::sin(deltaphi) * H;
-    FH = FHx * std::cos(deltaphi) - FYy * std::sin(deltaphi);
+    FY = FYy * cosDeltaPhi + sinDeltaPhi * H;
+    FH = FHx * cosDeltaPhi - FYy * sinDeltaPhi;
 
     const float X = Finite(FH + T * std::sin(beta1c) * std::cos(beta1s));
     const float Y = Finite(FY - T * std::cos(beta1c) * std::sin(beta1s));
@@ -615,12 +623,11 @@ void VantorRotor::AnalyseBladeElements(const HubFlow& flow) {
     Inertia = J * std::cos(beta0) * std::cos(beta0);
 }
 
-void VantorRotor::PushForces() {
+void VantorRotor::PushForces(engine::Vector3 hub, engine::Vector3 hubUp) {
     engine::Rigidbody* body = controller->helicopter.get();
     if (!body) return;
-    const engine::Vector3 hub = transform()->position();
     if (rotorConfiguration == RotorConfiguration::Propeller) {
-        if (propellerMode == PropellerMode::Horizontal) body->AddForceAtPosition(Thrust * transform()->up(), hub);
+        if (propellerMode == PropellerMode::Horizontal) body->AddForceAtPosition(Thrust * hubUp, hub);
         return;
     }
     if (rotorType == RotorType::MainRotor) {
@@ -632,7 +639,7 @@ void VantorRotor::PushForces() {
         const VantorFlightComputer* computer = controller->flightComputer.get();
         yawFactor = computer ? std::fabs(computer->processedYaw) : 0.0f;
     }
-    body->AddForceAtPosition(-(Thrust * yawFactor) * transform()->up(), hub);
+    body->AddForceAtPosition(-(Thrust * yawFactor) * hubUp, hub);
 }
 
 // ---------------------------------------------------------------------------------------------------

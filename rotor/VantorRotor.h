@@ -240,7 +240,8 @@ private:
     void SetupSound();
     void SetupVisuals();
     void AnalyseGroundEffect();
-    void PushForces();
+    // hub and hubUp: this rotor's world position and up axis, as read for this step.
+    void PushForces(engine::Vector3 hub, engine::Vector3 hubUp);
 };
 
 }  // namespace vantor
