@@ -396,12 +396,20 @@ void VantorController::UpdateModel() {
 }
 
 void VantorController::GetLocalVelocity(const Transform& component, Vector3& upsilonl, Vector3& wl) {
+    if (!helicopter) {
+        upsilonl = wl = Vector3::zero();
+        return;
+    }
+    GetLocalVelocityAt(component.position(), upsilonl, wl);
+}
+
+void VantorController::GetLocalVelocityAt(Vector3 position, Vector3& upsilonl, Vector3& wl) {
     Rigidbody* body = helicopter.get();
     if (!body) {
         upsilonl = wl = Vector3::zero();
         return;
     }
-    upsilonw = body->GetPointVelocity(component.position()) + wind;
+    upsilonw = body->GetPointVelocity(position) + wind;
     ww = body->angularVelocity();
     const Quaternion toBody = Quaternion::Inverse(body->transform()->rotation());
     upsilonl = toBody * upsilonw;

@@ -169,6 +169,8 @@ public:
     void CleanupGameobject(engine::GameObject* trash);
     // Velocity of a point of the aircraft (wind included) and the negated angular velocity, in body axes.
     void GetLocalVelocity(const engine::Transform& component, engine::Vector3& upsilonl, engine::Vector3& wl);
+    // The same at a world position the caller has already read.
+    void GetLocalVelocityAt(engine::Vector3 position, engine::Vector3& upsilonl, engine::Vector3& wl);
     void UpdateModel();
 
     // Heating value of a fuel grade in kJ/kg.

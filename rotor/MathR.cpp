@@ -51,18 +51,6 @@ Complex MathR::ForwardInflow(Complex mu, Complex lambdaH, Complex lambdaC, Compl
     return lambda;
 }
 
-Complex MathR::LevelInflow(Complex mu, Complex lambdaH) {
-    if (mu.imaginary != 0.0f || lambdaH.imaginary != 0.0f) return ForwardInflow(mu, lambdaH, 0.0f, 1.0f);
-    // A quadratic in lambda^2, taken in the form without cancellation, in double so that neither the
-    // fourth power of a small inflow underflows nor that of a large one overflows.
-    const double hoverSquare = static_cast<double>(lambdaH.real) * lambdaH.real;
-    if (hoverSquare == 0.0) return 0.0f;  // no hover inflow: none in any flow (and no 0/0 at rest)
-    const double halfMuSquare = 0.5 * mu.real * static_cast<double>(mu.real);
-    const double hoverFourth = hoverSquare * hoverSquare;
-    const double lambdaSquare = hoverFourth / (halfMuSquare + std::sqrt(halfMuSquare * halfMuSquare + hoverFourth));
-    return static_cast<float>(std::sqrt(lambdaSquare));
-}
-
 void MathR::EstimateControlExtension(engine::Vector3 leadEdgeLeft, engine::Vector3 trailEdgeRight,
                                      engine::Vector3 trailEdgeLeft, engine::Vector3 leadEdgeRight,
                                      float inputRootChord, float inputTipChord, float deflection,

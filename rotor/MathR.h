@@ -1,6 +1,8 @@
 #pragma once
 // Rotor math: constants, blending helpers, the forward-flight inflow solver and the fixed
 // correction curves the rotor evaluates every step. Stateless.
+#include <cmath>
+
 #include "host/math/AnimationCurve.h"
 #include "host/math/Vector3.h"
 #include "rotor/Complex.h"
@@ -32,6 +34,7 @@ public:
     // Inflow ratio in level flow (no climb inflow): the positive root of lambda^2 (mu^2 + lambda^2) =
     // lambdaH^4. Where mu and lambdaH are real it is solved exactly (in hover it is |lambdaH|); complex
     // arguments take ForwardInflow from the guess 1, which continues into complex values.
+    // Inline: the rotor takes it at every blade station.
     static Complex LevelInflow(Complex mu, Complex lambdaH);
 
     // A control surface's deflected trailing edge: hinges at inputRootChord / inputTipChord percent of the
@@ -50,5 +53,17 @@ public:
     static void DrawCorrectionCurves(engine::AnimationCurve& swirlCorrection,
                                      engine::AnimationCurve& powerCorrection);
 };
+
+inline Complex MathR::LevelInflow(Complex mu, Complex lambdaH) {
+    if (mu.imaginary != 0.0f || lambdaH.imaginary != 0.0f) return ForwardInflow(mu, lambdaH, 0.0f, 1.0f);
+    // A quadratic in lambda^2, taken in the form without cancellation, in double so that neither the
+    // fourth power of a small inflow underflows nor that of a large one overflows.
+    const double hoverSquare = static_cast<double>(lambdaH.real) * lambdaH.real;
+    if (hoverSquare == 0.0) return 0.0f;  // no hover inflow: none in any flow (and no 0/0 at rest)
+    const double halfMuSquare = 0.5 * mu.real * static_cast<double>(mu.real);
+    const double hoverFourth = hoverSquare * hoverSquare;
+    const double lambdaSquare = hoverFourth / (halfMuSquare + std::sqrt(halfMuSquare * halfMuSquare + hoverFourth));
+    return static_cast<float>(std::sqrt(lambdaSquare));
+}
 
 }  // namespace Taberin::Rotary

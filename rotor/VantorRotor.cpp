@@ -1,7 +1,9 @@
 #include "rotor/VantorRotor.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "core/Handler.h"
@@ -173,6 +175,8 @@ void VantorRotor::SetupContainers() {
     fit(upsilont);
     fit(CLf);
     fit(CDf);
+    fit(stationConstants_);
+    stationKey_ = {};  // whatever was kept belongs to the old arrays
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -247,16 +251,21 @@ void VantorRotor::AnalyseForces() {
     HubFlow flow;
     const bool liftingPropeller =
         rotorConfiguration == RotorConfiguration::Propeller && propellerMode == PropellerMode::Vertical;
-    owner->GetLocalVelocity(liftingPropeller ? *owner->transform() : *transform(), flow.upsilonl, flow.wl);
+    // The blade-element step moves nothing, so the hub's pose is read once for the flow and the forces.
+    engine::Transform* hubTransform = transform();
+    const engine::Vector3 hub = hubTransform->position();
+    if (liftingPropeller) owner->GetLocalVelocity(*owner->transform(), flow.upsilonl, flow.wl);
+    else owner->GetLocalVelocityAt(hub, flow.upsilonl, flow.wl);
     flow.airDensity = module->airDensity;
     flow.soundSpeed = module->soundSpeed;
     flow.viscocity = module->viscocity;
     AnalyseBladeElements(flow);
 
     engine::Transform* axis = rotorConfiguration == RotorConfiguration::Tandem && forcePoint ? forcePoint.get()
-                                                                                            : transform();
-    forceDirection = axis->up();
-    PushForces();
+                                                                                            : hubTransform;
+    const engine::Vector3 hubUp = hubTransform->up();
+    forceDirection = axis == hubTransform ? hubUp : axis->up();
+    PushForces(hub, hubUp);
 }
 
 void VantorRotor::AnalyseBladeElements(const HubFlow& flow) {
@@ -313,6 +322,9 @@ void VantorRotor::AnalyseBladeElements(const HubFlow& flow) {
     const bool realScale = !debug && chordBlades > 0.0f && std::isfinite(chordBlades) && twoPiR > 0.0f &&
                            std::isfinite(twoPiR);
     auto positiveZero = [](float v) { return v == 0.0f && !std::signbit(v); };
+    // Each factor of the thrust terms must be positive on its own for the imaginary zero to stay +0.
+    const bool realLift = realScale && c > 0.0f && blades > 0.0f;
+    Complex thrustSum;
 
     // The station values live in locals while the loop runs (the arrays' stores would otherwise make every
     // member be read again); the rotor keeps the tip station's values, as it always has.
@@ -323,38 +335,72 @@ void VantorRotor::AnalyseBladeElements(const HubFlow& flow) {
     const float omega = Omega, pitch0 = theta0, twist = k, inPlane = upsilonz, axial = upsilony, mach = upsilonM;
     const float skin = cf, refArea = m_ref_area;
 
+    // What each station takes from the rotor speed, the collective, the blade and its sections alone. A
+    // governed rotor holds those from step to step, so the values are kept and worked out again only when
+    // one of them has changed (compared bit for bit, so a signed zero or a NaN counts as a change).
+    const StationKey key{{std::bit_cast<std::uint32_t>(omega), std::bit_cast<std::uint32_t>(pitch0),
+                          std::bit_cast<std::uint32_t>(twist), std::bit_cast<std::uint32_t>(R),
+                          std::bit_cast<std::uint32_t>(rootCutOut), std::bit_cast<std::uint32_t>(c),
+                          std::bit_cast<std::uint32_t>(blades), std::bit_cast<std::uint32_t>(root.Mcr),
+                          std::bit_cast<std::uint32_t>(tip.Mcr), std::bit_cast<std::uint32_t>(root.maximumThickness),
+                          std::bit_cast<std::uint32_t>(tip.maximumThickness)},
+                         n, debug};
+    // The kept values live beside the station arrays; should the two lengths ever differ, every station is
+    // worked out afresh.
+    const bool keep = stationConstants_.size() == xtx.size();
+    const bool current = keep && key == stationKey_;
+    StationConstants scratch;
+
     for (int i = 0; i <= n; ++i) {
         const size_t s = static_cast<size_t>(i);
-        const float ri = rootStart + spacing * static_cast<float>(i);
-        const float x = ri / R;
+        StationConstants& station = keep ? stationConstants_[s] : scratch;
+        if (!current) {
+            const float ri = rootStart + spacing * static_cast<float>(i);
+            const float x = ri / R;
+            station.x = x;
+
+            const float m = x * omega * R / 340.0f;
+            float slope = 0.0f;
+            if (m < 0.75f) slope = 0.1f / std::sqrt(1.0f - m * m) - 0.01f * m;
+            else if (m > 0.75f) slope = 0.503688f * m;
+            const float stationSlope = slope * kRadToDeg;
+            station.clAlpha = stationSlope;
+
+            const float stationPitch = pitch0 + x * twist;
+            station.pitch = stationPitch;
+            const float stationSpeed = ri * omega;
+            station.speed = stationSpeed;
+
+            const float inducedScale = omega * stationSlope * blades * c / kSixteenPi;
+            const float radicand = 1.0f + kThirtyTwoPi * stationPitch * ri / (c * stationSlope * blades);
+            if (!debug && radicand > 0.0f && std::isfinite(inducedScale) && !std::signbit(inducedScale) &&
+                stationSpeed > 0.0f && std::isfinite(stationSpeed)) {
+                // A positive radicand, a non-negative scale and a positive station speed: the root, the
+                // velocity and the ratio are reals with a +0 imaginary part, and only their real parts need
+                // sanitising.
+                const float induced = inducedScale * (std::sqrt(radicand) - 1.0f);
+                station.inducedVelocity = Complex(std::isfinite(induced) ? induced : 0.0f, 0.0f);
+                const float ratio = (station.inducedVelocity.real + 0.0f) / stationSpeed;
+                station.lambdah = Complex(std::isfinite(ratio) ? ratio : 0.0f, 0.0f);
+            } else {
+                station.inducedVelocity = Finite(inducedScale * (Complex::Sqrt(Complex(radicand)) - 1.0f));
+                station.lambdah = Finite(station.inducedVelocity / stationSpeed);
+            }
+
+            float mc = MathR::EstimateEffectiveValue(root.Mcr, tip.Mcr, x);
+            if (mc < 0.5f) mc = root.Mcr + tip.Mcr;
+            station.mc = mc;
+            station.thickness = MathR::EstimateEffectiveValue(root.maximumThickness, tip.maximumThickness, x);
+            station.wetted = refArea * (0.52f * station.thickness + 1.977f);
+        }
+        const float x = station.x;
         xtx[s] = x;
-
-        const float m = x * omega * R / 340.0f;
-        float slope = 0.0f;
-        if (m < 0.75f) slope = 0.1f / std::sqrt(1.0f - m * m) - 0.01f * m;
-        else if (m > 0.75f) slope = 0.503688f * m;
-        clAlpha = slope * kRadToDeg;
-
-        pitch = pitch0 + x * twist;
-        const float stationSpeed = ri * omega;
+        clAlpha = station.clAlpha;
+        pitch = station.pitch;
+        const float stationSpeed = station.speed;
         muX = Finite(inPlane / stationSpeed);
         muZ = Finite(axial / stationSpeed);
-
-        const float inducedScale = omega * clAlpha * blades * c / kSixteenPi;
-        const float radicand = 1.0f + kThirtyTwoPi * pitch * ri / (c * clAlpha * blades);
-        Complex inducedVelocity, lambdah;
-        if (!debug && radicand > 0.0f && std::isfinite(inducedScale) && !std::signbit(inducedScale) &&
-            stationSpeed > 0.0f && std::isfinite(stationSpeed)) {
-            // A positive radicand, a non-negative scale and a positive station speed: the root, the velocity
-            // and the ratio are reals with a +0 imaginary part, and only their real parts need sanitising.
-            const float induced = inducedScale * (std::sqrt(radicand) - 1.0f);
-            inducedVelocity = Complex(std::isfinite(induced) ? induced : 0.0f, 0.0f);
-            const float ratio = (inducedVelocity.real + 0.0f) / stationSpeed;
-            lambdah = Complex(std::isfinite(ratio) ? ratio : 0.0f, 0.0f);
-        } else {
-            inducedVelocity = Finite(inducedScale * (Complex::Sqrt(Complex(radicand)) - 1.0f));
-            lambdah = Finite(inducedVelocity / stationSpeed);
-        }
+        const Complex inducedVelocity = station.inducedVelocity, lambdah = station.lambdah;
         // The axial flow joins the inflow once, with its sign: the solver squares the hover inflow, so an
         // up-flow inside it (a fast descent) would turn into a down-wash and reverse the thrust.
 
@@ -378,19 +424,35 @@ void VantorRotor::AnalyseBladeElements(const HubFlow& flow) {
         const float cl = MathR::EstimateEffectiveValue(rootCl, tipCl, x);
         const float cd = MathR::EstimateEffectiveValue(rootCd, tipCd, x);
 
-        float mc = MathR::EstimateEffectiveValue(root.Mcr, tip.Mcr, x);
-        if (mc < 0.5f) mc = root.Mcr + tip.Mcr;
-        const float d = 1.0f + 0.1f * cl - mc;
+        const float d = 1.0f + 0.1f * cl - station.mc;
         const float e = std::exp(-8.0f * (mach - (1.0f - 0.5f * d)) / d);
         waveDrag = std::max(0.0f, 0.0264f * 0.5f / ((1.0f + e) * machFactor));
 
-        thickness = MathR::EstimateEffectiveValue(root.maximumThickness, tip.maximumThickness, x);
-        wetted = refArea * (0.52f * thickness + 1.977f);
+        thickness = station.thickness;
+        wetted = station.wetted;
         friction = std::min(cd, skin * wetted / refArea);
 
         lift = cl;
         CLx[s] = lift;
         drag = cd + waveDrag + friction;
+
+        // The station's thrust term, summed root to tip as the stations come (the sum is read after the
+        // loop; the tip terms below still take the previous step's thrust and tip loss).
+        {
+            const float weight = i == 0 || i == n ? 1.0f : 2.0f;
+            const Complex station = x;
+            bool summed = false;
+            if (realLift && station.real > 0.0f && positiveZero(lift.imaginary) && positiveZero(station.imaginary)) {
+                // Real lift at a positive station: the term's imaginary part is +0 (a positive zero times a
+                // positive station absorbs the other zero), so a finite non-zero real part is the whole term.
+                const float term = weight * blades * lift.real * c * station.real * station.real;
+                if (term != 0.0f && std::isfinite(term)) {
+                    thrustSum += Complex(term / twoPiR, 0.0f);
+                    summed = true;
+                }
+            }
+            if (!summed) thrustSum += weight * blades * lift * c * station * station / twoPiR;
+        }
 
         if (debug) {
             alpha[s] = cfloat(a);
@@ -442,6 +504,7 @@ void VantorRotor::AnalyseBladeElements(const HubFlow& flow) {
         }
     }
 
+    if (keep) stationKey_ = key;
     CLalphar = clAlpha;
     thetar = pitch;
     mux = muX;
@@ -459,23 +522,7 @@ void VantorRotor::AnalyseBladeElements(const HubFlow& flow) {
     // Integrated thrust and tip loss.
     const size_t last = static_cast<size_t>(n);
     deltaxt = (xtx[last] - xtx[0]) / nf;
-    tsum = Complex();
-    // Each factor of the thrust terms must be positive on its own for the imaginary zero to stay +0.
-    const bool realLift = realScale && c > 0.0f && blades > 0.0f;
-    for (size_t i = 0; i <= last; ++i) {
-        const float weight = i == 0 || i == last ? 1.0f : 2.0f;
-        const Complex lift = CLx[i], station = xtx[i];
-        if (realLift && station.real > 0.0f && positiveZero(lift.imaginary) && positiveZero(station.imaginary)) {
-            // Real lift at a positive station: the term's imaginary part is +0 (a positive zero times a
-            // positive station absorbs the other zero), so a finite non-zero real part is the whole term.
-            const float term = weight * blades * lift.real * c * station.real * station.real;
-            if (term != 0.0f && std::isfinite(term)) {
-                tsum += Complex(term / twoPiR, 0.0f);
-                continue;
-            }
-        }
-        tsum += weight * blades * lift * c * station * station / twoPiR;
-    }
+    tsum = thrustSum;
     CTt = (deltaxt / 2.0f) * tsum;
     CTtip = CTt;
     if (CTt.real < 0.006f) B = 1.0f - 0.06f / blades;
@@ -490,6 +537,9 @@ void VantorRotor::AnalyseBladeElements(const HubFlow& flow) {
     const Complex powerParameter = CTi * rho * tipSpeed * tipSpeed * CTi / solidity;
     const float kp = powerCorrection.Evaluate(Finite(powerParameter.real));
     CQ = (cqi + ks * cqi + CQnot) * kp;
+
+    // The airflow's bearing turns the flapping and the in-plane forces alike.
+    const float sinDeltaPhi = std::sin(deltaphi), cosDeltaPhi = std::cos(deltaphi);
 
     // Flapping.
     if (rotorType == RotorType::TailRotor) {
@@ -510,7 +560,7 @@ void VantorRotor::AnalyseBladeElements(const HubFlow& flow) {
                 // blows back away from the airflow whichever side it comes from.
                 const float mu = mux;
                 const float lam = lambdar.real;
-                const float sinPhi = std::sin(deltaphi), cosPhi = std::cos(deltaphi);
+                const float sinPhi = sinDeltaPhi, cosPhi = cosDeltaPhi;
                 const float cyclicLong = theta1c * sinPhi + theta1s * cosPhi;
                 const float cyclicLat = theta1c * cosPhi - theta1s * sinPhi;
                 const float flapLat = (4.0f * mu * beta0 + 3.0f * (1.0f + 0.5f * mu * mu) * cyclicLat) /
@@ -545,8 +595,8 @@ void VantorRotor::AnalyseBladeElements(const HubFlow& flow) {
     // The in-plane force is a drag: it opposes the hub's in-plane motion, along -(sin, cos) of deltaphi.
     const float H = CH * dynamic;
     FHx = H;
-    FY = FYy * std::cos(deltaphi) + std::sin(deltaphi) * H;
-    FH = FHx * std::cos(deltaphi) - FYy * std::sin(deltaphi);
+    FY = FYy * cosDeltaPhi + sinDeltaPhi * H;
+    FH = FHx * cosDeltaPhi - FYy * sinDeltaPhi;
 
     const float X = Finite(FH + T * std::sin(beta1c) * std::cos(beta1s));
     const float Y = Finite(FY - T * std::cos(beta1c) * std::sin(beta1s));
@@ -573,12 +623,11 @@ void VantorRotor::AnalyseBladeElements(const HubFlow& flow) {
     Inertia = J * std::cos(beta0) * std::cos(beta0);
 }
 
-void VantorRotor::PushForces() {
+void VantorRotor::PushForces(engine::Vector3 hub, engine::Vector3 hubUp) {
     engine::Rigidbody* body = controller->helicopter.get();
     if (!body) return;
-    const engine::Vector3 hub = transform()->position();
     if (rotorConfiguration == RotorConfiguration::Propeller) {
-        if (propellerMode == PropellerMode::Horizontal) body->AddForceAtPosition(Thrust * transform()->up(), hub);
+        if (propellerMode == PropellerMode::Horizontal) body->AddForceAtPosition(Thrust * hubUp, hub);
         return;
     }
     if (rotorType == RotorType::MainRotor) {
@@ -590,7 +639,7 @@ void VantorRotor::PushForces() {
         const VantorFlightComputer* computer = controller->flightComputer.get();
         yawFactor = computer ? std::fabs(computer->processedYaw) : 0.0f;
     }
-    body->AddForceAtPosition(-(Thrust * yawFactor) * transform()->up(), hub);
+    body->AddForceAtPosition(-(Thrust * yawFactor) * hubUp, hub);
 }
 
 // ---------------------------------------------------------------------------------------------------

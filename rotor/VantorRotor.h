@@ -8,6 +8,7 @@
 // Greek names of the model are written out: Omega (rotor speed), gamma (Lock number), beta (flapping),
 // theta (blade pitch), lambda (inflow ratio), mu (advance ratio), upsilon (velocity), alpha (angle of
 // attack), delta, phi, sigma. Angles are radians inside the rotor, degrees in designer data and curves.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -218,11 +219,29 @@ public:
     static void Reflect(engine::TypeBuilder<VantorRotor>& t);
 
 private:
+    // One blade station's values that follow from the rotor speed, the collective, the blade geometry and
+    // the root and tip sections alone, and what they were worked out from.
+    struct StationConstants {
+        float x = 0, clAlpha = 0, pitch = 0, speed = 0;  // station speed, m/s
+        Complex inducedVelocity, lambdah;
+        float mc = 0, thickness = 0, wetted = 0;
+    };
+    struct StationKey {
+        std::uint32_t bits[11] = {};  // rotor speed, collective, twist, radius, root cut-out, chord, blades,
+                                      // root and tip critical Mach and thickness
+        int stations = 0;
+        bool debug = false;
+        bool operator==(const StationKey&) const = default;
+    };
+    std::vector<StationConstants> stationConstants_;
+    StationKey stationKey_;  // no stations: matches no rotor that has any
+
     bool CheckPrerequisites();
     void SetupSound();
     void SetupVisuals();
     void AnalyseGroundEffect();
-    void PushForces();
+    // hub and hubUp: this rotor's world position and up axis, as read for this step.
+    void PushForces(engine::Vector3 hub, engine::Vector3 hubUp);
 };
 
 }  // namespace vantor

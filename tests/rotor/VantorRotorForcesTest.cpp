@@ -589,3 +589,62 @@ TEST(RotorStations, RealStationsLeaveTheComplexPathsBits) {
     // Some case puts a negative zero into the induced torque terms, so the sign rule is exercised.
     EXPECT_TRUE(negativeZero);
 }
+
+// What a station takes from the rotor speed, the collective, the blade and its sections is kept from step to
+// step while those hold. A change to any of them between two steps must give the bits of a rotor that has
+// only ever known the new values.
+TEST(RotorStations, KeptStationValuesFollowEveryChangeOfWhatTheyComeFrom) {
+    struct Case {
+        const char* name;
+        void (*change)(VantorRotor& rotor, KorvaneAirfoil& section);
+    } cases[] = {
+        {"rotor speed", [](VantorRotor& r, KorvaneAirfoil&) { r.coreRPM = 300; }},
+        {"collective", [](VantorRotor& r, KorvaneAirfoil&) { r.theta0 = 5 / kDeg; }},
+        {"twist", [](VantorRotor& r, KorvaneAirfoil&) { r.thetatw = -4; }},
+        {"blade radius", [](VantorRotor& r, KorvaneAirfoil&) { r.bladeRadius = 4.5f; }},
+        {"root cut-out", [](VantorRotor& r, KorvaneAirfoil&) { r.rootCutOut = 0.25f; }},
+        {"chord", [](VantorRotor& r, KorvaneAirfoil&) { r.bladeChord = 0.3f; }},
+        {"blade count", [](VantorRotor& r, KorvaneAirfoil&) { r.Nb = 3; }},
+        {"critical Mach number of the section", [](VantorRotor&, KorvaneAirfoil& a) { a.Mcr = 0.4f; }},
+        {"thickness of the section", [](VantorRotor&, KorvaneAirfoil& a) { a.maximumThickness = 0.15f; }},
+        {"another tip section",
+         [](VantorRotor& r, KorvaneAirfoil&) {
+             auto tip = ReferenceSection();
+             tip->Mcr = 0.7f;
+             tip->maximumThickness = 0.09f;
+             r.tipAirfoil = std::shared_ptr<const KorvaneAirfoil>(tip);
+         }},
+        {"inspection arrays", [](VantorRotor& r, KorvaneAirfoil&) { r.debug = true; }},
+        {"station count",
+         [](VantorRotor& r, KorvaneAirfoil&) {
+             r.subdivision = 10;
+             r.SetupContainers();
+         }},
+        {"station count and back",
+         [](VantorRotor& r, KorvaneAirfoil&) {
+             r.subdivision = 10;
+             r.SetupContainers();
+             r.subdivision = 8;
+             r.SetupContainers();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto settledSection = ReferenceSection(), freshSection = ReferenceSection();
+        RotorRig settled(settledSection, {8, 0.2f}), fresh(freshSection, {8, 0.2f});
+        settled.rotor->thetatw = fresh.rotor->thetatw = -6;
+        settled.flow.upsilonl = fresh.flow.upsilonl = {3, -1, 2};
+        settled.Settle(8 / kDeg, 4);
+        c.change(*settled.rotor, *settledSection);
+        fresh.rotor->theta0 = 8 / kDeg;
+        c.change(*fresh.rotor, *freshSection);
+        // The one state a step hands to the next: the thrust sum and the tip loss.
+        fresh.rotor->CTt = settled.rotor->CTt;
+        fresh.rotor->B = settled.rotor->B;
+        settled.rotor->AnalyseBladeElements(settled.flow);
+        fresh.rotor->AnalyseBladeElements(fresh.flow);
+        const auto got = StepBits(*settled.rotor), want = StepBits(*fresh.rotor);
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i].second, want[i].second) << got[i].first;
+    }
+}
