@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/runtime/Log.h"
@@ -82,6 +84,9 @@ std::vector<FrameSeen> Watch(const std::string& name, bool repeatable = true) {
     if (!runtime.LoadSceneFile(SceneManager::ScenePath("old"))) return seen;
     auto op = SceneManager::LoadSceneAsync(name);
     for (int frame = 0; frame < 100000 && !op->isDone; ++frame) {
+        // Frames that do not wait for the parse would otherwise spin through the cap before a worker on a
+        // loaded machine is done: a millisecond each gives it 100 s.
+        if (!repeatable) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         runtime.Frame(0.02f);
         GameObject* old = runtime.scene()->Find("old-object");
         seen.push_back({op->progress, op->isDone, runtime.scene()->name, old ? old->GetComponent<Probe>()->updates : -1});
