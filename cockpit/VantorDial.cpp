@@ -80,12 +80,11 @@ void VantorDial::CollectData() {
     }
     switch (dialType) {
     case DialType::Speed: {
-        static const char* const ids[] = {"KTS", "MPH", "KPH"};
-        currentValue = MathBase::ConvertSpeed(data->forwardSpeed, ids[static_cast<int>(speedType)]);
+        currentValue = MathBase::ConvertSpeed(data->forwardSpeed, cockpit::SpeedUnitId(static_cast<int>(speedType)));
         break;
     }
     case DialType::Altitude: {
-        const float feet = MathBase::ConvertDistance(data->currentAltitude, "FT");
+        const float feet = MathBase::ConvertDistance(data->currentAltitude, cockpit::FeetUnitId());
         currentValue = feet / 1000;
         currentSupportValue = std::floor(feet / 10000);
         break;
