@@ -9,6 +9,16 @@
 
 namespace vantor::cockpit {
 
+const std::string& SpeedUnitId(int speedType) {
+    static const std::string ids[] = {"KTS", "MPH", "KPH"};
+    return ids[speedType];
+}
+
+const std::string& FeetUnitId() {
+    static const std::string feet = "FT";
+    return feet;
+}
+
 float Smooth(float current, float target, float stepTime) {
     return engine::Mathf::Lerp(current, target, 5 * stepTime);
 }

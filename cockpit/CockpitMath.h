@@ -17,6 +17,11 @@ engine::Vector3 Axis(DirectionEnum direction, AxisEnum axis) {
     return Taberin::Handler::EstimateModelProperties(engine::EnumName(direction), engine::EnumName(axis));
 }
 
+// The unit names the speed and distance conversions take (knots, mph, km/h in the gauges' SpeedType order;
+// feet), built once: a string made per call costs more than the conversion.
+const std::string& SpeedUnitId(int speedType);
+const std::string& FeetUnitId();
+
 // One step of the gauges' needle smoothing: lerp(current, target, 5 x step time), the factor clamped.
 float Smooth(float current, float target, float stepTime);
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "airframe/VantorAerofoil.h"
 #include "cockpit/CockpitMath.h"
@@ -80,12 +79,11 @@ void VantorDial::CollectData() {
     }
     switch (dialType) {
     case DialType::Speed: {
-        static const char* const ids[] = {"KTS", "MPH", "KPH"};
-        currentValue = MathBase::ConvertSpeed(data->forwardSpeed, ids[static_cast<int>(speedType)]);
+        currentValue = MathBase::ConvertSpeed(data->forwardSpeed, cockpit::SpeedUnitId(static_cast<int>(speedType)));
         break;
     }
     case DialType::Altitude: {
-        const float feet = MathBase::ConvertDistance(data->currentAltitude, "FT");
+        const float feet = MathBase::ConvertDistance(data->currentAltitude, cockpit::FeetUnitId());
         currentValue = feet / 1000;
         currentSupportValue = std::floor(feet / 10000);
         break;
@@ -130,22 +128,6 @@ float VantorDial::NeedleAngle() const {
     }
 }
 
-namespace {
-
-template <class T> bool SameBits(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-}  // namespace
-
-// A needle whose angle, axis and rest pose are those of its last turn, and that still holds the rotation
-// that turn gave it, would be given the same rotation again: most needles rest most of the time.
-void VantorDial::Turn(engine::Transform& needle, NeedleTurn& last, Quaternion base, float angle, engine::Vector3 axis) {
-    if (last.needle == &needle && SameBits(last.angle, angle) && SameBits(last.axis, axis) &&
-        SameBits(last.base, base) && SameBits(last.rotation, needle.localRotation()))
-        return;
-    needle.SetLocalRotation(base * Quaternion::AngleAxis(angle, axis));
-    last = {&needle, angle, axis, base, needle.localRotation()};
-}
-
 void VantorDial::MoveNeedles() {
     engine::Transform* needle = Needle.get();
     if (!initialized_ || !needle) return;
@@ -159,10 +141,10 @@ void VantorDial::MoveNeedles() {
                                  Quaternion::AngleAxis(e.z, rollAxisRotation));
         return;
     }
-    Turn(*needle, needleTurn_, baseNeedleRotation, NeedleAngle(), axisRotation);
+    needleTurn_.Turn(*needle, baseNeedleRotation, NeedleAngle(), axisRotation);
     const bool hasSupport = dialType == DialType::RPM || dialType == DialType::EGT || dialType == DialType::Altitude;
     if (engine::Transform* support = supportNeedle.get(); support && hasSupport)
-        Turn(*support, supportTurn_, baseSupportNeedleRotation, currentSupportValue / 10 * 360, supportAxisRotation);
+        supportTurn_.Turn(*support, baseSupportNeedleRotation, currentSupportValue / 10 * 360, supportAxisRotation);
 }
 
 void VantorDial::Update() {

@@ -22,6 +22,7 @@
 //         direction: CW
 //         MaximumValue: 160
 //         MaximumAngleDegrees: 320
+#include "cockpit/PartTurn.h"
 #include "host/math/Quaternion.h"
 #include "host/math/Vector3.h"
 #include "host/reflect/Reflect.h"
@@ -104,16 +105,7 @@ private:
     float ExhaustTemperature() const;
     float ConvertFuel(float kilograms) const;
 
-    // The last rotation given to a needle, and what it was made from.
-    struct NeedleTurn {
-        const engine::Transform* needle = nullptr;
-        float angle = 0;
-        engine::Vector3 axis;
-        engine::Quaternion base, rotation;
-    };
-    void Turn(engine::Transform& needle, NeedleTurn& last, engine::Quaternion base, float angle, engine::Vector3 axis);
-
-    NeedleTurn needleTurn_, supportTurn_;
+    cockpit::PartTurn needleTurn_, supportTurn_;
     bool initialized_ = false;
     bool reportedEngine_ = false;
 };

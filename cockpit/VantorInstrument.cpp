@@ -58,13 +58,13 @@ bool VantorInstrument::ReadValue(const VantorController& c) {
     switch (displayType) {
     case DisplayType::Speedometer: {
         if (!data) return false;
-        static const char* const ids[] = {"KTS", "MPH", "KPH"};
-        currentValue = Taberin::MathBase::ConvertSpeed(data->forwardSpeed, ids[static_cast<int>(speedType)]);
+        currentValue =
+            Taberin::MathBase::ConvertSpeed(data->forwardSpeed, cockpit::SpeedUnitId(static_cast<int>(speedType)));
         return true;
     }
     case DisplayType::Altimeter:
         if (!data) return false;
-        currentValue = Taberin::MathBase::ConvertDistance(data->currentAltitude, "FT") / 1000;
+        currentValue = Taberin::MathBase::ConvertDistance(data->currentAltitude, cockpit::FeetUnitId()) / 1000;
         return true;
     case DisplayType::Variometer:
         if (!data) return false;

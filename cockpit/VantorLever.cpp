@@ -74,10 +74,9 @@ void VantorLever::MovePedals(float yaw) {
     rudderInput = yaw;
     if (pedalType == PedalType::Hinged) {
         currentPedalDeflection = yaw * maximumDeflection;
-        rightPedal->SetLocalRotation(baseRightPedalRotation *
-                                     Quaternion::AngleAxis(currentPedalDeflection, rightAxisRotation));
+        rightPedalTurn_.Turn(*rightPedal, baseRightPedalRotation, currentPedalDeflection, rightAxisRotation);
         const float left = pedalMode == PedalMode::Combined ? currentPedalDeflection : -currentPedalDeflection;
-        leftPedal->SetLocalRotation(baseLeftPedalRotation * Quaternion::AngleAxis(left, leftAxisRotation));
+        leftPedalTurn_.Turn(*leftPedal, baseLeftPedalRotation, left, leftAxisRotation);
     } else {
         currentDistance = rudderInput * maximumSlidingDistance / 100;
         rightPedal->SetLocalPosition(baseRightPedalPosition + rightAxisRotation * currentDistance);
@@ -89,7 +88,7 @@ void VantorLever::MoveGearLever(float frameTime) {
     const bool down = GearDown();
     const float target = down ? 0 : maximumDeflection;
     currentGearRotation = engine::Mathf::Lerp(currentGearRotation, target, 2 * frameTime);
-    lever->SetLocalRotation(baseLeverRotation * Quaternion::AngleAxis(currentGearRotation, axisRotation));
+    leverTurn_.Turn(*lever, baseLeverRotation, currentGearRotation, axisRotation);
     if (engine::MeshRenderer* lamp = bulbMaterial.get()) {
         const engine::Color c = down ? baseColor : finalColor;
         const float glow = engine::Mathf::LinearToGammaSpace(maximumBulbEmission);
@@ -109,12 +108,12 @@ void VantorLever::Update() {
     case LeverType::Collective:
         if (!fc) break;
         collectiveAmount = std::clamp(fc->processedCollective, 0.0f, 1.0f) * maximumDeflection;
-        lever->SetLocalRotation(baseLeverRotation * Quaternion::AngleAxis(collectiveAmount, axisRotation));
+        leverTurn_.Turn(*lever, baseLeverRotation, collectiveAmount, axisRotation);
         break;
     case LeverType::Throttle:
         if (!fc) break;
         throttleAmount = std::clamp(fc->processedThrottle, 0.0f, 1.0f) * maximumDeflection;
-        lever->SetLocalRotation(baseLeverRotation * Quaternion::AngleAxis(throttleAmount, axisRotation));
+        leverTurn_.Turn(*lever, baseLeverRotation, throttleAmount, axisRotation);
         break;
     case LeverType::GearIndicator: MoveGearLever(engine::Time::deltaTime()); break;
     case LeverType::Pedal:

@@ -14,6 +14,7 @@
 //         rotationAxis: X
 //         direction: CCW
 //         maximumDeflection: 25
+#include "cockpit/PartTurn.h"
 #include "host/math/Color.h"
 #include "host/math/Quaternion.h"
 #include "host/math/Vector3.h"
@@ -93,6 +94,8 @@ private:
     void MoveGearLever(float frameTime);
 
     bool initialized_ = false;
+    // The lever's and the hinged pedals' last turns: a control held still is not turned again.
+    cockpit::PartTurn leverTurn_, rightPedalTurn_, leftPedalTurn_;
 };
 
 }  // namespace vantor

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 
 #include "host/math/Mathf.h"
@@ -30,6 +31,9 @@ constexpr BeaufortStep kBeaufort[] = {
 };
 
 float Fraction(float v) { return v - std::floor(v); }
+
+// Bit for bit: +0 and -0 compare equal but may turn and read back differently.
+template <class T> bool SameBits(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // Light by time of day: dark to 0.23, up to full by 0.25, full to 0.73, dark again from 0.75.
 float Daylight(float t) {
@@ -95,7 +99,14 @@ void KorvaneLumeth::Update() {
     if (currentTime >= 1) currentTime = clock = 0;
 
     Transform& pointer = *directionPointer;
-    headingDirection = pointer.eulerAngles().y;
+    // The heading is a read-back of the pointer's rotation, which stays put between turns.
+    const Quaternion pointing = pointer.rotation();
+    if (!headingValid_ || !SameBits(pointing, headingOf_)) {
+        heading_ = pointing.eulerAngles().y;
+        headingOf_ = pointing;
+        headingValid_ = true;
+    }
+    headingDirection = heading_;
     if (temperatureCurve.length() > 0) localTemperature = temperatureCurve.Evaluate(currentTime * 24);
 
     BeaufortFactors(windScale, step, speedFactor);
@@ -104,7 +115,7 @@ void KorvaneLumeth::Update() {
 
     magnitude = windCurve.Evaluate(currentTime * 24) * kMphToMetresPerSecond * speedFactor;
     knotWind = magnitude * kMetresPerSecondToKnots;
-    airVelocity = pointer.forward() * magnitude;
+    airVelocity = pointing * Vector3::forward() * magnitude;
 
     timer += dt;
     if (changeTime < timer) ChangeDirection(Vector3::zero());
@@ -177,9 +188,17 @@ void KorvaneLumeth::ChangeDirection(Vector3 newDirection) {
 
 void KorvaneLumeth::TurnStep() {
     Transform& pointer = *directionPointer;
-    pointer.SetRotation(
-        Quaternion::RotateTowards(pointer.rotation(), goalRotation, directionChangeSpeed * Time::deltaTime()));
+    const Transform* parent = pointer.parent();
+    const Quaternion up = parent ? parent->rotation() : Quaternion::identity();
+    const Quaternion from = pointer.localRotation();
+    const float degrees = directionChangeSpeed * Time::deltaTime();
+    const TurnMemo& last = lastTurn_;
+    if (last.valid && SameBits(last.from, last.to) && SameBits(from, last.to) && SameBits(up, last.parent) &&
+        SameBits(goalRotation, last.goal) && SameBits(degrees, last.degrees))
+        return;  // arrived and held: _direction is already the pointer's forward
+    pointer.SetRotation(Quaternion::RotateTowards(parent ? up * from : from, goalRotation, degrees));
     _direction = pointer.forward();
+    lastTurn_ = {from, pointer.localRotation(), up, goalRotation, degrees, true};
 }
 
 void KorvaneLumeth::PlotWindSpeeds() {

@@ -132,6 +132,19 @@ private:
     std::string shownTime_;
     int shownHour_ = -1, shownMinute_ = -1;
     const char* shownSuffix_ = nullptr;
+    // The last turn step: what it started from and gave the pointer, its parent's rotation, goal and
+    // step. A turn that has arrived gives the pointer the rotation it already holds; while nothing it
+    // was made from has changed, the next step would do the same again.
+    struct TurnMemo {
+        engine::Quaternion from, to, parent, goal;
+        float degrees = 0;
+        bool valid = false;
+    };
+    TurnMemo lastTurn_;
+    // The pointer's world rotation the heading was last read back from, and that heading.
+    engine::Quaternion headingOf_;
+    float heading_ = 0;
+    bool headingValid_ = false;
 };
 
 }  // namespace vantor

@@ -131,6 +131,11 @@ struct State {
     InputRecorder* recorder = nullptr;
     double time = 0;
     bool firstFrame = true;
+    // The last frame found no source holding anything and changed no axis or button: a frame after it
+    // with still nothing held and the same frame time would change nothing either (a headless run steps
+    // through thousands of such frames). Whatever sets axes or bindings from outside a frame clears it.
+    bool settled = false;
+    float settledSeconds = 0;
 };
 
 // Inlined: every lookup starts here, several times a step.
@@ -160,6 +165,9 @@ const State::KeyState* FindKey(const std::string& name) {
 
 // The SDL key name closest to an unknown one, ignoring case, spaces and dashes; empty when none is.
 std::string SuggestKey(const std::string& name) { return KeyNames::Suggest(name); }
+
+// Bit for bit: a value may settle on -0, which the next frame turns into +0.
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 void LoadDefaultBindings(State& s) {
     s.bindingsLoaded = true;
@@ -222,6 +230,7 @@ void WarnUnknown(std::set<std::string>& warned, const char* kind, const std::str
 bool Input::LoadBindings(const std::string& fullPath, std::vector<std::string>* problems) {
     State& s = S();
     s.bindingsLoaded = true;
+    s.settled = false;
     auto report = [&](const YAML::Node& n, const std::string& msg) {
         if (problems)
             problems->push_back(fullPath + ":" + std::to_string(n.Mark().line + 1) + ":" +
@@ -413,6 +422,7 @@ std::vector<BindingDescription> Input::Bindings() {
 
 void Input::ReturnLevers() {
     State& s = S();
+    s.settled = false;
     for (auto& [name, a] : s.axes) {
         if (!a.lever) continue;
         s.smoothed[name] = a.start;
@@ -697,25 +707,34 @@ void Input::NewFrame(double time, float realSeconds) {
     // Presses queued since the last frame count in this one.
     std::swap(s.pressNow, s.pressQueued);
     s.pressQueued.clear();
-    for (auto& [name, b] : s.axes) {
-        float target = KeyTarget(b);
-        float& v = *b.smoothed;
-        if (b.lever) {
-            MoveLever(b, v, target, dt);
-            continue;
+    const bool idle = s.keys.empty() && s.padAxes.empty() && s.pad.empty() && s.pressNow.empty() &&
+                      s.holdUntil.empty() && !s.mouseButtons[0] && !s.mouseButtons[1] && !s.mouseButtons[2];
+    if (!(idle && s.settled && SameBits(dt, s.settledSeconds))) {
+        bool changed = false;
+        for (auto& [name, b] : s.axes) {
+            float target = KeyTarget(b);
+            float& v = *b.smoothed;
+            const float before = v, padBefore = b.lastPad;
+            if (b.lever) {
+                MoveLever(b, v, target, dt);
+            } else if (target != 0) {
+                if (b.snap && v * target < 0) v = 0;
+                v = std::clamp(v + target * b.sensitivity * dt, -1.0f, 1.0f);
+                if ((target > 0 && v > target) || (target < 0 && v < target)) v = target;
+            } else {
+                float fall = b.gravity * dt;
+                v = std::fabs(v) <= fall ? 0.0f : v - (v > 0 ? fall : -fall);
+            }
+            changed = changed || !SameBits(before, v) || !SameBits(padBefore, b.lastPad);
         }
-        if (target != 0) {
-            if (b.snap && v * target < 0) v = 0;
-            v = std::clamp(v + target * b.sensitivity * dt, -1.0f, 1.0f);
-            if ((target > 0 && v > target) || (target < 0 && v < target)) v = target;
-        } else {
-            float fall = b.gravity * dt;
-            v = std::fabs(v) <= fall ? 0.0f : v - (v > 0 ? fall : -fall);
+        for (auto& [name, b] : s.buttonStates) {
+            const bool heldBefore = b.held, prevBefore = b.prev;
+            b.prev = b.held;
+            b.held = ButtonRaw(name, b.binding, time);
+            changed = changed || b.held != heldBefore || b.prev != prevBefore;
         }
-    }
-    for (auto& [name, b] : s.buttonStates) {
-        b.prev = b.held;
-        b.held = ButtonRaw(name, b.binding, time);
+        s.settled = idle && !changed;
+        s.settledSeconds = dt;
     }
     if (s.recorder) s.recorder->Sample(time);
 }

@@ -77,6 +77,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(c));
+    HierarchyChanged();
     if (scene_) scene_->OnComponentAdded(raw);
     return raw;
 }
@@ -89,6 +90,7 @@ void GameObject::RemoveComponent(Component* c) {
     }
     auto it = std::find_if(components_.begin(), components_.end(), [&](const auto& p) { return p.get() == c; });
     if (it != components_.end()) components_.erase(it);
+    HierarchyChanged();
 }
 
 void GameObject::SendMessage(std::string_view message, const Value& arg) {

@@ -58,12 +58,15 @@ public:
     int layer = 0;
 
     bool activeSelf() const { return active_; }
-    // Remembered until any object in any scene is switched on or off or moves in its hierarchy: the passes
-    // of every step ask it of every component.
+    // Remembered until any object in any scene is switched on or off, moves in its hierarchy or gains or
+    // loses a component (structureEpoch moves on): the passes of every step ask it of every component.
     bool activeInHierarchy() const {
         return activeEpoch_ == hierarchyEpoch_.load(std::memory_order_relaxed) ? activeInHierarchy_
                                                                                : FindActiveInHierarchy();
     }
+    // Moves on whenever any object in any scene is switched on or off, moves in its hierarchy or gains or
+    // loses a component: what a walk over objects and their components found holds while it stays.
+    static uint64_t structureEpoch() { return hierarchyEpoch_.load(std::memory_order_relaxed); }
     // Switching an object sends OnEnable / OnDisable down its subtree and, the first time, Awake.
     void SetActive(bool active);
     bool CompareTag(std::string_view t) const { return tag == t; }

@@ -271,6 +271,7 @@ void Scene::DestroyNow(Component* c) {
     auto& list = go->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; });
     if (it != list.end()) list.erase(it);
+    GameObject::HierarchyChanged();
 }
 
 void Scene::Free(GameObject* go) {

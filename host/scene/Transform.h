@@ -21,7 +21,8 @@ public:
     Vector3 localPosition() const { return localPosition_; }
     Quaternion localRotation() const { return localRotation_; }
     Vector3 localScale() const { return localScale_; }
-    Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+    // Kept from the last read while the local rotation stays the same bit for bit.
+    Vector3 localEulerAngles() const;
     void SetLocalPosition(Vector3 p) { localPosition_ = p; ++version_; }
     void SetLocalRotation(Quaternion q) { localRotation_ = q.normalized(); ++version_; }
     void SetLocalScale(Vector3 s) { localScale_ = s; ++version_; }
@@ -90,6 +91,10 @@ private:
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};
     uint64_t version_ = 0;
+    // The last local Euler read-back and the rotation it was read from.
+    mutable Quaternion localEulerOf_{};
+    mutable Vector3 localEuler_{};
+    mutable bool localEulerValid_ = false;
 };
 
 }  // namespace engine

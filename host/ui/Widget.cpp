@@ -21,23 +21,31 @@ VANTOR_REGISTER_COMPONENT(Widget)
 
 Canvas* Widget::canvas() const { return gameObject() ? gameObject()->GetComponentInParent<Canvas>() : nullptr; }
 
-namespace {
-
-// Sum of the z angles of the widgets above a widget, up to its canvas.
-float ParentAngle(const GameObject* object) {
+// Sum of the z angles of the widgets above this one, up to its canvas, nearest first.
+float Widget::ParentAngle() const {
+    const uint64_t epoch = GameObject::structureEpoch();
     float sum = 0;
-    for (const GameObject* g = object ? object->parent() : nullptr; g; g = g->parent()) {
-        if (g->GetComponent<Canvas>()) break;
-        if (const Widget* w = g->GetComponent<Widget>()) sum += w->LocalEulerAngles().z;
+    if (aboveEpoch_ == epoch) {
+        for (int i = 0; i < aboveCount_; ++i) sum += above_[i]->LocalEulerAngles().z;
+        return sum;
     }
+    int count = 0;
+    for (const GameObject* g = gameObject()->parent(); g; g = g->parent()) {
+        if (g->GetComponent<Canvas>()) break;
+        if (const Widget* w = g->GetComponent<Widget>()) {
+            sum += w->LocalEulerAngles().z;
+            if (count < kKeptAbove) above_[count] = w;
+            ++count;
+        }
+    }
+    aboveCount_ = count;
+    aboveEpoch_ = count <= kKeptAbove ? epoch : 0;
     return sum;
 }
 
-}  // namespace
-
 float Widget::ScreenAngle() const {
     const GameObject* g = gameObject();
-    return g ? LocalEulerAngles().z + ParentAngle(g) : 0.0f;
+    return g ? LocalEulerAngles().z + ParentAngle() : 0.0f;
 }
 
 void Widget::SetScreenAngle(float degrees) {
@@ -45,20 +53,20 @@ void Widget::SetScreenAngle(float degrees) {
     if (!g) return;
     Transform& t = g->transform();
     const Vector3 e = LocalEulerAngles();
-    t.SetLocalEulerAngles({e.x, e.y, degrees - ParentAngle(g)});
+    const Vector3 angles{e.x, e.y, degrees - ParentAngle()};
+    const Quaternion held = t.localRotation();
+    if (turnValid_ && std::memcmp(&angles, &turnAngles_, sizeof angles) == 0 &&
+        std::memcmp(&held, &turnRotation_, sizeof held) == 0)
+        return;
+    t.SetLocalEulerAngles(angles);
+    turnAngles_ = angles;
+    turnRotation_ = t.localRotation();
+    turnValid_ = true;
 }
 
 Vector3 Widget::LocalEulerAngles() const {
     const GameObject* g = gameObject();
-    if (!g) return {};
-    const Quaternion q = g->transform().localRotation();
-    // Bit for bit: +0 and -0 compare equal but may read back differently.
-    if (!readValid_ || std::memcmp(&q, &readRotation_, sizeof q) != 0) {
-        readRotation_ = q;
-        readAngles_ = q.eulerAngles();
-        readValid_ = true;
-    }
-    return readAngles_;
+    return g ? g->transform().localEulerAngles() : Vector3{};
 }
 
 Rect Widget::ScreenRect() const { return ScreenRect(Canvas::ScreenSize()); }

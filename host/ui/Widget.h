@@ -60,15 +60,24 @@ public:
 
     static void Reflect(TypeBuilder<Widget>& t);
 
-    // Its transform's local Euler angles. Kept from the last read while the local rotation stays the
-    // same bit for bit: a needle's screen angle sums those of the widgets above it every step, and
-    // those rarely turn.
+    // Its transform's local Euler angles (kept by the transform while its pose stays): a needle's screen
+    // angle sums those of the widgets above it every step, and those rarely turn.
     Vector3 LocalEulerAngles() const;
 
 private:
-    mutable Quaternion readRotation_{};
-    mutable Vector3 readAngles_{};
-    mutable bool readValid_ = false;
+    float ParentAngle() const;
+
+    // The widgets between this one and its canvas, nearest first, as a walk up the tree last found them
+    // (in the GameObject::structureEpoch noted): needles turn every step, the tree above them stays.
+    static constexpr int kKeptAbove = 4;
+    mutable const Widget* above_[kKeptAbove] = {};
+    mutable int aboveCount_ = 0;
+    mutable uint64_t aboveEpoch_ = 0;  // 0: not found yet, or more widgets above than are kept
+    // The local Euler angles SetScreenAngle last set and the rotation they made: a resting needle is
+    // not turned again while its transform still holds that rotation.
+    Vector3 turnAngles_{};
+    Quaternion turnRotation_{};
+    bool turnValid_ = false;
 };
 
 }  // namespace engine

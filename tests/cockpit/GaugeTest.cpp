@@ -305,6 +305,46 @@ TEST_F(LeverFixture, CollectiveAndThrottleFollowTheirCommandsWithinTheirTravel) 
     }
 }
 
+// A control held still is not turned again; turned by someone else meanwhile, it is set back on the next
+// update to exactly the rotation a fresh turn gives.
+TEST_F(LeverFixture, ARestingLeverOrPedalIsSetAgainAfterSomeoneElseTurnedIt) {
+    VantorLever* collective = Lever(VantorLever::LeverType::Collective);
+    VantorLever* throttle = Lever(VantorLever::LeverType::Throttle);
+    VantorLever* pedals = Lever(VantorLever::LeverType::Pedal);
+    pedals->pedalType = VantorLever::PedalType::Hinged;
+    pedals->pedalMode = VantorLever::PedalMode::Combined;  // both by the same angle about their own axes
+    pedals->leftPedal = &scene->CreateGameObject("Left")->transform();
+    pedals->rightPedal = &scene->CreateGameObject("Right")->transform();
+    for (VantorLever* l : {collective, throttle, pedals}) {
+        l->maximumDeflection = 20;
+        l->InitializeLever();
+    }
+    fc->processedCollective = fc->processedThrottle = 0.5f;
+    fc->processedYaw = 0.25f;
+    const Quaternion base = Quaternion::Euler(-10, 0, 0);
+    const auto expectFresh = [&](const char* when) {
+        for (VantorLever* l : {collective, throttle})
+            EXPECT_EQ(l->lever->localRotation(), (base * Quaternion::AngleAxis(10, l->axisRotation)).normalized())
+                << when;
+        const auto pedal = [](Quaternion rest, float angle, Vector3 axis) {
+            return (rest * Quaternion::AngleAxis(angle, axis)).normalized();
+        };
+        EXPECT_EQ(pedals->rightPedal->localRotation(),
+                  pedal(pedals->baseRightPedalRotation, 5, pedals->rightAxisRotation)) << when;
+        EXPECT_EQ(pedals->leftPedal->localRotation(),
+                  pedal(pedals->baseLeftPedalRotation, 5, pedals->leftAxisRotation)) << when;
+    };
+    for (const char* when : {"first update", "at rest"}) {
+        for (VantorLever* l : {collective, throttle, pedals}) l->Update();
+        expectFresh(when);
+    }
+    for (VantorLever* l : {collective, throttle}) l->lever->SetLocalRotation(Quaternion::identity());
+    pedals->rightPedal->SetLocalRotation(Quaternion::Euler(0, 30, 0));
+    pedals->leftPedal->SetLocalRotation(Quaternion::Euler(0, -30, 0));
+    for (VantorLever* l : {collective, throttle, pedals}) l->Update();
+    expectFresh("after a foreign turn");
+}
+
 TEST_F(LeverFixture, StickTiltsByPitchAndRollAndAYokeTakesTheRoll) {
     fc->processedPitch = 0.5f;
     fc->processedRoll = -1;

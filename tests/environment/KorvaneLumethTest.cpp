@@ -178,6 +178,38 @@ TEST_F(Weather, AGivenDirectionIsTurnedToAtTheTurnRateAndHeld) {
     EXPECT_NEAR(w->airVelocity.x / w->magnitude, 0.5f, 1e-4) << "the wind blows along the new heading";
 }
 
+// A turn that has arrived rests; turning the pointer or the weather it hangs under from outside must set
+// the turn going again, and the heading, direction and wind must follow the pointer as it is.
+TEST_F(Weather, AnArrivedTurnResumesWhenThePointerOrItsParentIsTurnedFromOutside) {
+    KorvaneLumeth* w = Make(9, BeaufortScale::Calm);  // 5 degrees/s, a new heading of its own after 2 s
+    Frame();
+    w->ChangeDirection({std::sin(2 * Mathf::Deg2Rad), 0, std::cos(2 * Mathf::Deg2Rad)});
+    Frames(25);
+    Transform& pointer = *w->directionPointer;
+    const auto heading = [&] { return Mathf::DeltaAngle(0, pointer.eulerAngles().y); };
+    const auto followsThePointer = [&](const char* when) {
+        EXPECT_NEAR(w->direction().x, pointer.forward().x, 1e-6) << when;
+        EXPECT_NEAR(w->direction().z, pointer.forward().z, 1e-6) << when;
+    };
+    ASSERT_NEAR(heading(), 2, 1e-3);
+    followsThePointer("arrived");
+
+    pointer.SetRotation(Quaternion::Euler(0, 3, 0));
+    Frame();
+    EXPECT_NEAR(w->headingDirection, 3, 1e-3) << "read before this frame's step";
+    EXPECT_NEAR(heading(), 2.9f, 1e-3);
+    followsThePointer("turned by hand");
+    Frames(15);
+    EXPECT_NEAR(heading(), 2, 1e-3);
+
+    w->transform()->SetRotation(Quaternion::Euler(0, 4, 0));  // the pointer hangs under the weather
+    Frame();
+    EXPECT_NEAR(Mathf::DeltaAngle(0, w->headingDirection), 6, 1e-3);
+    EXPECT_NEAR(heading(), 5.9f, 1e-3);
+    followsThePointer("parent turned");
+    EXPECT_NEAR(w->airVelocity.x / w->magnitude, std::sin(6 * Mathf::Deg2Rad), 1e-4) << "as the heading read";
+}
+
 TEST_F(Weather, RandomHeadingsAreLevelAndNeverDegenerate) {
     KorvaneLumeth* w = Make(9, BeaufortScale::Hurricane);
     Frame();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <algorithm>
 #include <fstream>
 #include <utility>
@@ -412,4 +414,37 @@ TEST_F(InputFixture, RememberedLookupsFollowWhatChangesAfterTheFirstRead) {
     EXPECT_EQ(Input::GetAxis(roll), 0.0f);
     EXPECT_FALSE(Input::GetButton(fire));
     EXPECT_FALSE(Input::GetKey(keyText));
+}
+
+// Frames in which nothing is held and nothing moves are passed over; whatever source starts holding
+// something after such a stretch must still be read in the next frame, the gamepad's axes included.
+TEST_F(InputFixture, AnInputArrivingAfterQuietFramesIsReadInTheNextFrame) {
+    struct Case {
+        const char* source;
+        std::function<void()> apply;
+    };
+    const Case cases[] = {
+        {"press", [] { Input::PressButton("Fire"); }},
+        {"press held for a while", [] { Input::PressButton("Fire", 1); }},
+        {"key", [] { Input::FeedKey("space", true); }},
+        {"gamepad button", [] { Input::FeedGamepadButton("a", true); }},
+        {"mouse button", [] { Input::FeedMouse({10, 10}, 0, true); }},
+        {"gamepad trigger", [] { Input::FeedGamepadAxis("righttrigger", 1); }},
+    };
+    for (const Case& c : cases) {
+        Input::Reset();
+        Runtime runtime;
+        runtime.SetScene(std::make_unique<Scene>("input"));
+        for (int i = 0; i < 5; ++i) runtime.Frame(0.02f);
+        ASSERT_FALSE(Input::GetButton("Fire")) << c.source;
+        const float throttle = Input::GetAxis("Throttle");
+        c.apply();
+        runtime.Frame(0.02f);
+        if (std::string(c.source) == "gamepad trigger") {
+            EXPECT_EQ(Input::GetAxis("Throttle"), 1.0f) << "from " << throttle;
+        } else {
+            EXPECT_TRUE(Input::GetButtonDown("Fire")) << c.source;
+            EXPECT_EQ(Input::GetAxis("Throttle"), throttle) << c.source;
+        }
+    }
 }

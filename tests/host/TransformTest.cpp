@@ -2,6 +2,9 @@
 // built on them.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+
 #include "host/runtime/Runtime.h"
 #include "host/scene/GameObject.h"
 #include "host/scene/Scene.h"
@@ -58,4 +61,36 @@ TEST(TransformChain, WorldPoseComposesEveryLevelInTurn) {
     EXPECT_TRUE(Vector3::Approximately(leaf.position(), {10, 10, 10}, 1e-4f));
     leaf.SetRotation(Quaternion::Euler(0, 0, 45));
     EXPECT_TRUE(Near(leaf.rotation(), Quaternion::Euler(0, 0, 45)));
+}
+
+// The local Euler read-back is kept between reads; every way of changing the local rotation (also to one
+// equal to it but for the sign of a zero) must give exactly the read-back of the rotation it now holds.
+TEST(TransformChain, LocalEulerAnglesFollowEveryChangeOfTheLocalRotation) {
+    Runtime runtime;
+    Scene* scene = runtime.SetScene(std::make_unique<Scene>("euler"));
+    Transform& parent = scene->CreateGameObject("Parent")->transform();
+    parent.SetLocalRotation(Quaternion::Euler(10, 20, 30));
+    Transform& other = scene->CreateGameObject("Other")->transform();
+    other.SetLocalRotation(Quaternion::Euler(-35, 170, 5));
+    Transform& t = scene->CreateGameObject("Part", &parent)->transform();
+    const auto sameBits = [](Vector3 a, Vector3 b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"local rotation", [&] { t.SetLocalRotation(Quaternion::Euler(0, 0, 40)); }},
+        {"local Euler angles", [&] { t.SetLocalEulerAngles({15, 250, 80}); }},
+        {"world rotation", [&] { t.SetRotation(Quaternion::Euler(5, 6, 7)); }},
+        {"rotate", [&] { t.Rotate({0, 30, 0}); }},
+        {"copied pose", [&] { t.CopyLocalPose(other); }},
+        {"new parent, world pose kept", [&] { t.SetParent(&other); }},
+        {"identity", [&] { t.SetLocalRotation(Quaternion(0, 0, 0, 1)); }},
+        {"identity with a negative zero", [&] { t.SetLocalRotation(Quaternion(-0.0f, 0, -0.0f, 1)); }},
+    };
+    for (const Change& c : changes) {
+        (void)t.localEulerAngles();  // kept from before the change
+        c.apply();
+        EXPECT_TRUE(sameBits(t.localEulerAngles(), t.localRotation().eulerAngles())) << c.name;
+    }
 }

@@ -129,6 +129,38 @@ TEST_F(UiFixture, ANeedleSetAfterItsDialTurnedUsesTheDialsNewTurn) {
     }
 }
 
+// The widgets found above a needle are kept while the tree stays as it is; a widget gained or lost on the
+// way up, or a needle moved elsewhere, must count at the next set. A needle that someone else turned
+// since its last set is turned again even when asked for the same angle.
+TEST_F(UiFixture, ANeedleFindsTheWidgetsAboveItAgainWhenTheTreeChanges) {
+    auto* dial = Make<Widget>("Dial", {0.5f, 0.5f}, {0, 0}, {100, 100});
+    dial->transform()->SetLocalEulerAngles({0, 0, 30});
+    GameObject* hub = scene->CreateGameObject("Hub", dial->transform());
+    hub->transform().SetLocalEulerAngles({0, 0, 15});  // no widget yet: its turn does not count
+    auto* needle = Make<Widget>("Needle", {0.5f, 0.5f}, {0, 0}, {4, 40}, &hub->transform());
+    const auto localZ = [&] { return Mathf::DeltaAngle(0, needle->transform()->localEulerAngles().z); };
+    needle->SetScreenAngle(20);
+    EXPECT_NEAR(localZ(), -10, 1e-3);
+
+    Widget* hubWidget = hub->AddComponent<Widget>();
+    needle->SetScreenAngle(20);
+    EXPECT_NEAR(localZ(), -25, 1e-3);
+    EXPECT_NEAR(Mathf::DeltaAngle(20, needle->ScreenAngle()), 0, 1e-3);
+
+    scene->Destroy(hubWidget);
+    scene->FlushDestroyed();
+    needle->SetScreenAngle(20);
+    EXPECT_NEAR(localZ(), -10, 1e-3);
+
+    needle->transform()->SetParent(canvas->transform(), false);
+    needle->SetScreenAngle(20);
+    EXPECT_NEAR(localZ(), 20, 1e-3);
+
+    needle->transform()->SetLocalEulerAngles({0, 0, 90});  // turned by someone else
+    needle->SetScreenAngle(20);
+    EXPECT_EQ(needle->transform()->localRotation(), Quaternion::Euler(0, 0, 20).normalized());
+}
+
 TEST_F(UiFixture, ButtonClickCallsAReflectedOperationByName) {
     GameObject* menu = scene->CreateGameObject("Menu");
     auto* probe = menu->AddComponent<enginetest::Probe>();
