@@ -2,6 +2,8 @@
 
 #include <yaml-cpp/yaml.h>
 
+#include "host/reflect/NumberTable.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -41,8 +43,9 @@ public:
 
     // The top-level mapping one entry at a time, each in a memory holder of its own that `each` is the last
     // to hold. An anchor could be repeated by a later entry, so it declines (the whole tree is read instead).
-    void Entries(const std::function<bool(const YAML::Node&)>& each) {
+    void Entries(const std::function<bool(const YAML::Node&)>& each, const FastYamlReader::NumbersTaker& numbers) {
         entryByEntry_ = true;
+        numbers_ = numbers ? &numbers : nullptr;
         Start();
         const int col = Column();
         if (!AtKey()) throw Declined{};
@@ -50,12 +53,15 @@ public:
         KeySet keys;
         for (;;) {
             memory_ = std::make_shared<YAML::detail::memory_holder>();
-            YAML::detail::node& entry = Make(YAML::NodeType::Map, "?", YAML::EmitterStyle::Block);
-            MapEntry(col, keys, entry);
+            YAML::detail::node* entry = nullptr;
+            if (!NumberEntry(col, keys)) {
+                entry = &Make(YAML::NodeType::Map, "?", YAML::EmitterStyle::Block);
+                MapEntry(col, keys, *entry);
+            }
             bool last = AtEnd() || Column() < col;
             if (!last && (Column() > col || !AtKey())) throw Declined{};
             if (last && p_ < s_.size()) throw Declined{};
-            if (!each(HandOut(entry))) throw Declined{};
+            if (entry && !each(HandOut(*entry))) throw Declined{};
             if (last) break;
         }
         --depth_;
@@ -101,6 +107,12 @@ private:
     // The keys of one mapping so far: a short list, hashed once it grows (a hostile file may hold a million).
     class KeySet {
     public:
+        bool Contains(std::string_view key) const {
+            if (!hashed_.empty()) return hashed_.count(key) != 0;
+            for (std::string_view seen : list_)
+                if (seen == key) return true;
+            return false;
+        }
         bool Insert(std::string_view key) {
             if (hashed_.empty()) {
                 for (std::string_view seen : list_)
@@ -332,6 +344,90 @@ private:
         return n;
     }
 
+    // An entry "key: [numbers]" or "key: [[numbers], ...]" ending its line, handed to numbers_ as text
+    // instead of as nodes. False with nothing moved when the entry is not one, or numbers_ leaves it: the entry
+    // is then read into nodes as every other one, so the stricter shape here never decides what is accepted.
+    bool NumberEntry(int col, KeySet& keys) {
+        if (!numbers_) return false;
+        const size_t p = p_, lineStart = lineStart_;
+        const int line = line_;
+        auto restore = [&] {
+            p_ = p;
+            lineStart_ = lineStart;
+            line_ = line;
+            return false;
+        };
+        Plain k;
+        if (AtQuote() || !ScanPlain(false, k) || !k.isKey) return false;
+        const std::string_view key = s_.substr(p_, k.end - p_);
+        if (IsNullText(key) || keys.Contains(key)) return false;
+        p_ = k.stop + 1;
+        SkipSpaces();
+        if (At(p_) != '[') return restore();
+        table_.numbers.clear();
+        table_.rowEnds.clear();
+        try {
+            if (!NumberList()) return restore();
+            SkipSpaces();
+            if (!AtLineEnd()) return restore();
+            EndLine();
+            if (NextContentLine() > col) return restore();
+        } catch (const Declined&) {
+            return restore();
+        }
+        if (!(*numbers_)(key, table_)) return restore();
+        keys.Insert(key);
+        return true;
+    }
+    // "[n, n, ...]" or "[[n, n], [n, n], ...]" at p_ into table_; false for any other shape.
+    bool NumberList() {
+        ++p_;  // the '['
+        FlowSpace();
+        const bool rows = At(p_) == '[';
+        for (;;) {
+            if (rows) {
+                if (At(p_) != '[') return false;
+                ++p_;
+                FlowSpace();
+                if (!NumberRow()) return false;
+                table_.rowEnds.push_back(table_.numbers.size());
+            } else if (!NumberText()) {
+                return false;
+            }
+            FlowSpace();
+            if (At(p_) == ']') {
+                ++p_;
+                return true;
+            }
+            if (At(p_) != ',') return false;
+            ++p_;
+            FlowSpace();
+        }
+    }
+    // The numbers of one row after its '[', through its ']'.
+    bool NumberRow() {
+        for (;;) {
+            if (!NumberText()) return false;
+            FlowSpace();
+            if (At(p_) == ']') {
+                ++p_;
+                return true;
+            }
+            if (At(p_) != ',') return false;
+            ++p_;
+            FlowSpace();
+        }
+    }
+    // A plain scalar followed on its line by ',' or ']'; whether it is a number is the taker's to decide.
+    bool NumberText() {
+        Plain v;
+        if (!ScanPlain(true, v) || v.isKey || v.stop >= s_.size() || (s_[v.stop] != ',' && s_[v.stop] != ']'))
+            return false;
+        table_.numbers.push_back(s_.substr(p_, v.end - p_));
+        p_ = v.end;
+        return true;
+    }
+
     // A mapping or sequence whose first line starts at p_, in column `col`; returns at the next line with
     // content (or the end of the text).
     YAML::detail::node& BlockNode(int col) {
@@ -549,6 +645,8 @@ private:
     size_t nodes_ = 0;       // nodes so far, each alias counted as the nodes it repeats
     size_t aliasNodes_ = 0;  // nodes repeated by aliases
     bool entryByEntry_ = false;
+    const FastYamlReader::NumbersTaker* numbers_ = nullptr;
+    NumberTable table_;  // reused from one number entry to the next
     // TrailingList's state.
     std::string_view lastKey_, outerKey_, listKey_;
     const std::function<bool(const YAML::Node&)>* head_ = nullptr;
@@ -573,9 +671,10 @@ bool FastYamlReader::Read(std::string_view text, YAML::Node& doc) {
 
 namespace engine {
 
-bool FastYamlReader::ReadEntries(std::string_view text, const std::function<bool(const YAML::Node&)>& each) {
+bool FastYamlReader::ReadEntries(std::string_view text, const std::function<bool(const YAML::Node&)>& each,
+                                 const NumbersTaker& numbers) {
     try {
-        Reader(text).Entries(each);
+        Reader(text).Entries(each, numbers);
         return true;
     } catch (const Declined&) {
         return false;

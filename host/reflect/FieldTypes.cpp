@@ -35,7 +35,7 @@ namespace {
 // a double, which hands the same digits to strtod; std::from_chars rounds correctly too, so the value is the
 // same bit for bit, without the stream. False for anything else (signs, spaces, .inf, out of range), which
 // goes through yaml-cpp as before.
-bool ReadDecimal(const std::string& s, double& out) {
+bool ReadDecimal(std::string_view s, double& out) {
     const char* p = s.data();
     const char* end = p + s.size();
     const char* at = p + (p != end && *p == '-');
@@ -57,6 +57,9 @@ bool ReadDecimal(const std::string& s, double& out) {
     return ec == std::errc() && last == end;
 }
 
+// The numbers ReadScalarNumber accepts: no overflow to infinity or NaN reaches the physics.
+bool InNumberRange(double v) { return std::isfinite(v) && std::fabs(v) <= FLT_MAX; }
+
 bool ReadScalarNumber(const YAML::Node& n, LoadContext& ctx, double& out, const char* what) {
     if (!n.IsScalar()) {
         ctx.Error(n, std::string("expected ") + what);
@@ -69,7 +72,7 @@ bool ReadScalarNumber(const YAML::Node& n, LoadContext& ctx, double& out, const 
         return false;
     }
     // Infinities and NaN, and numbers past float's range (which become infinite), would reach the physics.
-    if (!std::isfinite(out) || std::fabs(out) > FLT_MAX) {
+    if (!InNumberRange(out)) {
         ctx.Error(n, std::string("expected ") + what + " (finite), found '" + n.Scalar() + "'");
         return false;
     }
@@ -236,6 +239,22 @@ struct CurveType final : FieldType {
         }
         *static_cast<AnimationCurve*>(f) = std::move(curve);
     }
+    // A table of [time, value] rows; keys with tangents are read from their nodes.
+    bool LoadNumbers(void* f, const NumberTable& table) const override {
+        if (!table.HasRows()) return false;
+        AnimationCurve curve;
+        size_t from = 0;
+        for (size_t end : table.rowEnds) {
+            double time, value;
+            if (end - from != 2 || !ReadPlainNumber(table.numbers[from], time) ||
+                !ReadPlainNumber(table.numbers[from + 1], value))
+                return false;
+            if (!curve.AddKey(Keyframe{static_cast<float>(time), static_cast<float>(value), 0, 0})) return false;
+            from = end;
+        }
+        *static_cast<AnimationCurve*>(f) = std::move(curve);
+        return true;
+    }
 };
 
 // "FILE:LINE:COL: message" back into its parts; false for a message without a location.
@@ -257,6 +276,8 @@ std::string FormatNumber(double v) {
 }
 
 }  // namespace
+
+bool ReadPlainNumber(std::string_view text, double& out) { return ReadDecimal(text, out) && InNumberRange(out); }
 
 const FieldType& FloatFieldType() { static const NumberType<float> t("float"); return t; }
 const FieldType& DoubleFieldType() { static const NumberType<double> t("double"); return t; }
