@@ -41,8 +41,8 @@ size_t ObjectKeyIndex(std::string_view key) {
 // key it misses (to name it in a later error), and objects and components leave most keys out.
 std::optional<YAML::Node> ValueOf(const YAML::Node& map, std::string_view key) {
     if (map.IsMap())
-        for (auto it = map.begin(); it != map.end(); ++it)
-            if (it->first.IsScalar() && it->first.Scalar() == key) return it->second;
+        for (const auto& entry : map)  // one dereference per entry: yaml-cpp's '->' builds the pair anew each time
+            if (entry.first.IsScalar() && entry.first.Scalar() == key) return entry.second;
     return std::nullopt;
 }
 
@@ -109,10 +109,10 @@ public:
         // One pass over the entry's keys: most objects leave most keys out.
         std::optional<YAML::Node> value[kObjectKeyCount];
         std::vector<YAML::Node> unknownKeys;
-        for (auto it = node.begin(); it != node.end(); ++it) {
-            const size_t k = it->first.IsScalar() ? ObjectKeyIndex(it->first.Scalar()) : kObjectKeyCount;
-            if (k < kObjectKeyCount) value[k] = it->second;
-            else if (!kObjectKeys.count(it->first.Scalar())) unknownKeys.push_back(it->first);
+        for (const auto& entry : node) {
+            const size_t k = entry.first.IsScalar() ? ObjectKeyIndex(entry.first.Scalar()) : kObjectKeyCount;
+            if (k < kObjectKeyCount) value[k] = entry.second;
+            else if (!kObjectKeys.count(entry.first.Scalar())) unknownKeys.push_back(entry.first);
         }
         const std::optional<YAML::Node>& prefab = value[kPrefabKey];
         std::unique_ptr<GameObject> go;

@@ -379,8 +379,11 @@ void LoadFields(void* self, const TypeInfo& type, const YAML::Node& node, LoadCo
         ctx.Error(node, "expected the fields of " + type.name);
         return;
     }
-    for (auto it = node.begin(); it != node.end(); ++it) {
-        std::string key = it->first.Scalar();
+    // One dereference per entry: yaml-cpp's iterator builds its key-value pair anew on every '->'.
+    for (const auto& entry : node) {
+        const YAML::Node& keyNode = entry.first;
+        const YAML::Node& value = entry.second;
+        const std::string& key = keyNode.Scalar();
         bool skip = false;
         for (std::string_view s : skipKeys) skip = skip || key == s;
         if (skip) continue;
@@ -389,18 +392,18 @@ void LoadFields(void* self, const TypeInfo& type, const YAML::Node& node, LoadCo
             std::vector<std::string> names;
             for (const FieldInfo* fi : type.AllFields()) names.push_back(fi->name);
             std::string closest = ClosestName(key, names);
-            ctx.Error(it->first, "unknown field '" + key + "' on " + type.name +
-                                     (closest.empty() ? "" : " (did you mean '" + closest + "'?)"));
+            ctx.Error(keyNode, "unknown field '" + key + "' on " + type.name +
+                                   (closest.empty() ? "" : " (did you mean '" + closest + "'?)"));
             continue;
         }
         size_t problemsBefore = ctx.problems ? ctx.problems->size() : 0;
         void* field = f->access(self);
-        f->type->Load(field, it->second, ctx);
+        f->type->Load(field, value, ctx);
         bool loaded = !ctx.problems || ctx.problems->size() == problemsBefore;
         double v;
         if (loaded && f->hasRange && f->type->ReadNumber(field, v) && !(v >= f->min && v <= f->max))
-            ctx.Error(it->second, key + " is " + it->second.Scalar() + "; expected " + FormatNumber(f->min) + " to " +
-                                      FormatNumber(f->max));
+            ctx.Error(value, key + " is " + value.Scalar() + "; expected " + FormatNumber(f->min) + " to " +
+                                 FormatNumber(f->max));
     }
 }
 
