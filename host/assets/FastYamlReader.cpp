@@ -4,6 +4,7 @@
 
 #include "host/reflect/NumberTable.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -189,7 +190,18 @@ private:
     }
 
     // Scans a plain scalar at p_ without moving; false when none starts here or it holds anything unusual.
+    // A key is looked at several times (is a key next? then read it): the last answer is kept for its place.
     bool ScanPlain(bool flow, Plain& out) const {
+        if (p_ != scanned_.at || flow != scanned_.flow) {
+            scanned_.at = p_;
+            scanned_.flow = flow;
+            scanned_.plain = Plain{};
+            scanned_.ok = ScanPlainAt(flow, scanned_.plain);
+        }
+        if (scanned_.ok) out = scanned_.plain;
+        return scanned_.ok;
+    }
+    bool ScanPlainAt(bool flow, Plain& out) const {
         char c0 = At(p_);
         bool starts = IsAlnum(c0) || c0 == '_' || c0 == '/' || c0 == '(' || c0 == '.' ||
                       ((c0 == '-' || c0 == '+') && (IsAlnum(At(p_ + 1)) || At(p_ + 1) == '.'));
@@ -633,6 +645,12 @@ private:
     }
 
     std::string_view s_;
+    struct Scanned {
+        size_t at = SIZE_MAX;
+        bool flow = false, ok = false;
+        Plain plain;
+    };
+    mutable Scanned scanned_;  // ScanPlain's last answer
     YAML::detail::shared_memory_holder memory_;
     size_t p_ = 0, lineStart_ = 0;
     int line_ = 0;
