@@ -14,6 +14,7 @@
 
 #include "host/assets/AssetDatabase.h"
 #include "host/assets/YamlFile.h"
+#include "host/assets/YamlMapValues.h"
 #include "host/reflect/Reflect.h"
 #include "host/runtime/Time.h"
 
@@ -37,14 +38,6 @@ size_t ObjectKeyIndex(std::string_view key) {
     return kObjectKeyCount;
 }
 
-// The value under `key` in a mapping, if there is one. yaml-cpp's own lookup builds a string stream for each
-// key it misses (to name it in a later error), and objects and components leave most keys out.
-std::optional<YAML::Node> ValueOf(const YAML::Node& map, std::string_view key) {
-    if (map.IsMap())
-        for (const auto& entry : map)  // one dereference per entry: yaml-cpp's '->' builds the pair anew each time
-            if (entry.first.IsScalar() && entry.first.Scalar() == key) return entry.second;
-    return std::nullopt;
-}
 
 // Highest layer number of the physics layer table.
 constexpr int kLastLayer = 31;
@@ -185,7 +178,8 @@ public:
     }
 
     void ReadComponent(const YAML::Node& node, GameObject& go, GameObject* pathRoot) {
-        const std::optional<YAML::Node> typeValue = ValueOf(node, "type");
+        const YamlMapValues values(node);
+        const YAML::Node* typeValue = values.Find("type");
         if (!typeValue || !typeValue->IsScalar()) {
             Error(node, "expected a component with a 'type'");
             return;
@@ -208,7 +202,7 @@ public:
             return;
         }
         LoadContext ctx = Context(pathRoot);
-        if (const auto en = ValueOf(node, "enabled")) BoolFieldType().Load(&c->enabled, *en, ctx);
+        if (const YAML::Node* en = values.Find("enabled")) BoolFieldType().Load(&c->enabled, *en, ctx);
         LoadFields(type->self(c), *type, node, ctx, {"type", "enabled"});
     }
 
@@ -280,7 +274,8 @@ public:
                     continue;
                 }
                 LoadContext ctx = Context(pathRoot);
-                if (const auto en = ValueOf(ct->second, "enabled")) BoolFieldType().Load(&c->enabled, *en, ctx);
+                if (const YAML::Node* en = YamlMapValues(ct->second).Find("enabled"))
+                    BoolFieldType().Load(&c->enabled, *en, ctx);
                 LoadFields(type->self(c), *type, ct->second, ctx, {"enabled"});
             }
         }
@@ -340,7 +335,8 @@ public:
         };
         // A value of a shape no check foresaw is left to the whole-tree read, which reports it as it always has.
         auto head = [&](const YAML::Node& root) {
-            if (ValueOf(root, "prefab") || ValueOf(root, "overrides")) return false;
+            const YamlMapValues values(root);
+            if (values.Find("prefab") || values.Find("overrides")) return false;
             try {
                 result.root = reader->ReadObject(root, nullptr);
             } catch (const std::exception&) {
@@ -462,7 +458,7 @@ namespace {
 size_t CountEntries(const YAML::Node& node) {
     if (!node.IsMap()) return 1;
     size_t n = 1;
-    if (const auto children = ValueOf(node, "children"); children && children->IsSequence())
+    if (const YAML::Node* children = YamlMapValues(node).Find("children"); children && children->IsSequence())
         for (const YAML::Node& c : *children) n += CountEntries(c);
     return n;
 }
