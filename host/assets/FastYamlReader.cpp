@@ -395,31 +395,21 @@ private:
     bool NumberList() {
         ++p_;  // the '['
         FlowSpace();
-        const bool rows = At(p_) == '[';
-        for (;;) {
-            if (rows) {
-                if (At(p_) != '[') return false;
-                ++p_;
-                FlowSpace();
-                if (!NumberRow()) return false;
-                table_.rowEnds.push_back(table_.numbers.size());
-            } else if (!NumberText()) {
-                return false;
-            }
-            FlowSpace();
-            if (At(p_) == ']') {
-                ++p_;
-                return true;
-            }
-            if (At(p_) != ',') return false;
+        if (At(p_) != '[') return FlowItems([&] { return NumberText(); });
+        return FlowItems([&] {
+            if (At(p_) != '[') return false;
             ++p_;
             FlowSpace();
-        }
+            if (!FlowItems([&] { return NumberText(); })) return false;
+            table_.rowEnds.push_back(table_.numbers.size());
+            return true;
+        });
     }
-    // The numbers of one row after its '[', through its ']'.
-    bool NumberRow() {
+    // The items of a flow list from its first, each read by `item`, through the closing ']'.
+    template <class Item>
+    bool FlowItems(Item&& item) {
         for (;;) {
-            if (!NumberText()) return false;
+            if (!item()) return false;
             FlowSpace();
             if (At(p_) == ']') {
                 ++p_;
