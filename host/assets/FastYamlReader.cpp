@@ -18,6 +18,7 @@ namespace {
 // The text leaves the subset: the general parser takes it from the start.
 struct Declined {};
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsAlnum(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
 // Characters a plain scalar may hold here: inside a scalar none of them ends it or means anything else.
@@ -422,6 +423,16 @@ private:
     }
     // A plain scalar followed on its line by ',' or ']'; whether it is a number is the taker's to decide.
     bool NumberText() {
+        // The usual case, a decimal right up to its ',' or ']', is the scalar the general scan would find.
+        size_t i = p_ + (At(p_) == '-');
+        if (IsDigit(At(i))) {
+            while (IsDigit(At(i)) || At(i) == '.' || At(i) == 'e' || At(i) == 'E' || At(i) == '+' || At(i) == '-') ++i;
+            if (At(i) == ',' || At(i) == ']') {
+                table_.numbers.push_back(s_.substr(p_, i - p_));
+                p_ = i;
+                return true;
+            }
+        }
         Plain v;
         if (!ScanPlain(true, v) || v.isKey || v.stop >= s_.size() || (s_[v.stop] != ',' && s_[v.stop] != ']'))
             return false;
