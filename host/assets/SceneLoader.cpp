@@ -274,8 +274,8 @@ public:
                     continue;
                 }
                 LoadContext ctx = Context(pathRoot);
-                if (const YAML::Node* en = YamlMapValues(ct->second).Find("enabled"))
-                    BoolFieldType().Load(&c->enabled, *en, ctx);
+                const YamlMapValues values(ct->second);
+                if (const YAML::Node* en = values.Find("enabled")) BoolFieldType().Load(&c->enabled, *en, ctx);
                 LoadFields(type->self(c), *type, ct->second, ctx, {"enabled"});
             }
         }
@@ -458,7 +458,8 @@ namespace {
 size_t CountEntries(const YAML::Node& node) {
     if (!node.IsMap()) return 1;
     size_t n = 1;
-    if (const YAML::Node* children = YamlMapValues(node).Find("children"); children && children->IsSequence())
+    const YamlMapValues values(node);
+    if (const YAML::Node* children = values.Find("children"); children && children->IsSequence())
         for (const YAML::Node& c : *children) n += CountEntries(c);
     return n;
 }

@@ -16,7 +16,8 @@ class YamlMapValues {
 public:
     // Any node: one that is not a mapping has no values.
     explicit YamlMapValues(const YAML::Node& map);
-    // The value under a plain (scalar) key, as map[key] finds it; null when there is none.
+    // The value under a plain (scalar) key, as map[key] finds it; null when there is none. The node belongs
+    // to this object: keep it in a named variable while the pointer is used.
     const YAML::Node* Find(std::string_view key) const;
 
 private:
