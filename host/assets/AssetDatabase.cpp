@@ -118,7 +118,14 @@ std::shared_ptr<const Asset> AssetDatabase::Load(const TypeInfo& type, const std
             }
             return true;
         };
-        if (!YamlFile::ReadInParts(full, start, take, problems)) {
+        // A list or table of numbers (most of an airfoil) goes straight into its field where that reads exactly
+        // as its nodes would; anything with a problem to report takes the nodes, which say where it is.
+        auto takeNumbers = [&](std::string_view key, const NumberTable& table) {
+            if (!headed || stopped || key == "asset") return false;
+            const FieldInfo* f = type.FindField(key);
+            return f && !f->hasRange && f->type->LoadNumbers(f->access(type.self(asset.get())), table);
+        };
+        if (!YamlFile::ReadInParts(full, start, take, problems, takeNumbers)) {
             error = problems.front().ToString();
             return nullptr;
         }

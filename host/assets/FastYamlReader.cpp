@@ -2,6 +2,9 @@
 
 #include <yaml-cpp/yaml.h>
 
+#include "host/reflect/NumberTable.h"
+
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +18,7 @@ namespace {
 // The text leaves the subset: the general parser takes it from the start.
 struct Declined {};
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsAlnum(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
 // Characters a plain scalar may hold here: inside a scalar none of them ends it or means anything else.
@@ -41,8 +45,9 @@ public:
 
     // The top-level mapping one entry at a time, each in a memory holder of its own that `each` is the last
     // to hold. An anchor could be repeated by a later entry, so it declines (the whole tree is read instead).
-    void Entries(const std::function<bool(const YAML::Node&)>& each) {
+    void Entries(const std::function<bool(const YAML::Node&)>& each, const FastYamlReader::NumbersTaker& numbers) {
         entryByEntry_ = true;
+        numbers_ = numbers ? &numbers : nullptr;
         Start();
         const int col = Column();
         if (!AtKey()) throw Declined{};
@@ -50,12 +55,15 @@ public:
         KeySet keys;
         for (;;) {
             memory_ = std::make_shared<YAML::detail::memory_holder>();
-            YAML::detail::node& entry = Make(YAML::NodeType::Map, "?", YAML::EmitterStyle::Block);
-            MapEntry(col, keys, entry);
+            YAML::detail::node* entry = nullptr;
+            if (!NumberEntry(col, keys)) {
+                entry = &Make(YAML::NodeType::Map, "?", YAML::EmitterStyle::Block);
+                MapEntry(col, keys, *entry);
+            }
             bool last = AtEnd() || Column() < col;
             if (!last && (Column() > col || !AtKey())) throw Declined{};
             if (last && p_ < s_.size()) throw Declined{};
-            if (!each(HandOut(entry))) throw Declined{};
+            if (entry && !each(HandOut(*entry))) throw Declined{};
             if (last) break;
         }
         --depth_;
@@ -101,6 +109,12 @@ private:
     // The keys of one mapping so far: a short list, hashed once it grows (a hostile file may hold a million).
     class KeySet {
     public:
+        bool Contains(std::string_view key) const {
+            if (!hashed_.empty()) return hashed_.count(key) != 0;
+            for (std::string_view seen : list_)
+                if (seen == key) return true;
+            return false;
+        }
         bool Insert(std::string_view key) {
             if (hashed_.empty()) {
                 for (std::string_view seen : list_)
@@ -177,7 +191,18 @@ private:
     }
 
     // Scans a plain scalar at p_ without moving; false when none starts here or it holds anything unusual.
+    // A key is looked at several times (is a key next? then read it): the last answer is kept for its place.
     bool ScanPlain(bool flow, Plain& out) const {
+        if (p_ != scanned_.at || flow != scanned_.flow) {
+            scanned_.at = p_;
+            scanned_.flow = flow;
+            scanned_.plain = Plain{};
+            scanned_.ok = ScanPlainAt(flow, scanned_.plain);
+        }
+        if (scanned_.ok) out = scanned_.plain;
+        return scanned_.ok;
+    }
+    bool ScanPlainAt(bool flow, Plain& out) const {
         char c0 = At(p_);
         bool starts = IsAlnum(c0) || c0 == '_' || c0 == '/' || c0 == '(' || c0 == '.' ||
                       ((c0 == '-' || c0 == '+') && (IsAlnum(At(p_ + 1)) || At(p_ + 1) == '.'));
@@ -330,6 +355,90 @@ private:
         YAML::detail::node& n = Scalar(text, quoted ? "!" : "?");
         p_ = colon + 1;
         return n;
+    }
+
+    // An entry "key: [numbers]" or "key: [[numbers], ...]" ending its line, handed to numbers_ as text
+    // instead of as nodes. False with nothing moved when the entry is not one, or numbers_ leaves it: the entry
+    // is then read into nodes as every other one, so the stricter shape here never decides what is accepted.
+    bool NumberEntry(int col, KeySet& keys) {
+        if (!numbers_) return false;
+        const size_t p = p_, lineStart = lineStart_;
+        const int line = line_;
+        auto restore = [&] {
+            p_ = p;
+            lineStart_ = lineStart;
+            line_ = line;
+            return false;
+        };
+        Plain k;
+        if (AtQuote() || !ScanPlain(false, k) || !k.isKey) return false;
+        const std::string_view key = s_.substr(p_, k.end - p_);
+        if (IsNullText(key) || keys.Contains(key)) return false;
+        p_ = k.stop + 1;
+        SkipSpaces();
+        if (At(p_) != '[') return restore();
+        table_.numbers.clear();
+        table_.rowEnds.clear();
+        try {
+            if (!NumberList()) return restore();
+            SkipSpaces();
+            if (!AtLineEnd()) return restore();
+            EndLine();
+            if (NextContentLine() > col) return restore();
+        } catch (const Declined&) {
+            return restore();
+        }
+        if (!(*numbers_)(key, table_)) return restore();
+        keys.Insert(key);
+        return true;
+    }
+    // "[n, n, ...]" or "[[n, n], [n, n], ...]" at p_ into table_; false for any other shape.
+    bool NumberList() {
+        ++p_;  // the '['
+        FlowSpace();
+        if (At(p_) != '[') return FlowItems([&] { return NumberText(); });
+        return FlowItems([&] {
+            if (At(p_) != '[') return false;
+            ++p_;
+            FlowSpace();
+            if (!FlowItems([&] { return NumberText(); })) return false;
+            table_.rowEnds.push_back(table_.numbers.size());
+            return true;
+        });
+    }
+    // The items of a flow list from its first, each read by `item`, through the closing ']'.
+    template <class Item>
+    bool FlowItems(Item&& item) {
+        for (;;) {
+            if (!item()) return false;
+            FlowSpace();
+            if (At(p_) == ']') {
+                ++p_;
+                return true;
+            }
+            if (At(p_) != ',') return false;
+            ++p_;
+            FlowSpace();
+        }
+    }
+    // A plain scalar followed on its line by ',' or ']'; whether it is a number is the taker's to decide.
+    bool NumberText() {
+        // The usual case, a decimal right up to its ',' or ']', is the scalar the general scan would find.
+        size_t i = p_ + (At(p_) == '-');
+        if (IsDigit(At(i))) {
+            while (IsDigit(At(i)) || At(i) == '.' || At(i) == 'e' || At(i) == 'E' || At(i) == '+' || At(i) == '-') ++i;
+            if (At(i) == ',' || At(i) == ']') {
+                table_.numbers.push_back(s_.substr(p_, i - p_));
+                p_ = i;
+                return true;
+            }
+        }
+        Plain v;
+        if (!ScanPlain(true, v) || v.isKey || v.stop >= s_.size() || (s_[v.stop] != ',' && s_[v.stop] != ']'))
+            return false;
+        table_.numbers.push_back(s_.substr(p_, v.end - p_));
+        p_ = v.end;
+        return true;
     }
 
     // A mapping or sequence whose first line starts at p_, in column `col`; returns at the next line with
@@ -537,6 +646,12 @@ private:
     }
 
     std::string_view s_;
+    struct Scanned {
+        size_t at = SIZE_MAX;
+        bool flow = false, ok = false;
+        Plain plain;
+    };
+    mutable Scanned scanned_;  // ScanPlain's last answer
     YAML::detail::shared_memory_holder memory_;
     size_t p_ = 0, lineStart_ = 0;
     int line_ = 0;
@@ -549,6 +664,8 @@ private:
     size_t nodes_ = 0;       // nodes so far, each alias counted as the nodes it repeats
     size_t aliasNodes_ = 0;  // nodes repeated by aliases
     bool entryByEntry_ = false;
+    const FastYamlReader::NumbersTaker* numbers_ = nullptr;
+    NumberTable table_;  // reused from one number entry to the next
     // TrailingList's state.
     std::string_view lastKey_, outerKey_, listKey_;
     const std::function<bool(const YAML::Node&)>* head_ = nullptr;
@@ -573,9 +690,10 @@ bool FastYamlReader::Read(std::string_view text, YAML::Node& doc) {
 
 namespace engine {
 
-bool FastYamlReader::ReadEntries(std::string_view text, const std::function<bool(const YAML::Node&)>& each) {
+bool FastYamlReader::ReadEntries(std::string_view text, const std::function<bool(const YAML::Node&)>& each,
+                                 const NumbersTaker& numbers) {
     try {
-        Reader(text).Entries(each);
+        Reader(text).Entries(each, numbers);
         return true;
     } catch (const Declined&) {
         return false;

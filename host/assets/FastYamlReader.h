@@ -29,6 +29,8 @@ class Node;
 
 namespace engine {
 
+struct NumberTable;
+
 struct FastYamlReader {
     static constexpr int kMaxDepth = 64;
     static constexpr size_t kMaxAliasNodes = 100000;
@@ -40,7 +42,12 @@ struct FastYamlReader {
     // so a large table never has its whole tree in memory. False when the text must be parsed in full, also
     // after some entries (an anchor, which a later entry could repeat, declines too), or when `each` returns
     // false: the entries handed out so far then stand for nothing.
-    static bool ReadEntries(std::string_view text, const std::function<bool(const YAML::Node& entry)>& each);
+    // With `numbers` given, an entry "key: [numbers]" or "key: [[numbers], ...]" (a list or table of plain
+    // scalars on its line or continued over lines) is offered to it first as text, without nodes: true takes
+    // it (`each` never sees it), false leaves it to `each` as nodes.
+    using NumbersTaker = std::function<bool(std::string_view key, const NumberTable& table)>;
+    static bool ReadEntries(std::string_view text, const std::function<bool(const YAML::Node& entry)>& each,
+                            const NumbersTaker& numbers = {});
     // The same reading for a text of one top-level key, `outer`, whose value is a block mapping that ends
     // with a block sequence under `list` (a prefab: its root object with the children last): `head` gets that
     // mapping once the entries before the list are read (the list in it empty), then `each` gets the list's

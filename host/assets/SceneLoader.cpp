@@ -9,10 +9,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "host/assets/AssetDatabase.h"
 #include "host/assets/YamlFile.h"
+#include "host/assets/YamlMapValues.h"
 #include "host/reflect/Reflect.h"
 #include "host/runtime/Time.h"
 
@@ -23,6 +25,19 @@ namespace {
 
 const std::set<std::string> kObjectKeys = {"name", "tag",        "layer",    "active",    "position", "rotation",
                                            "scale", "components", "children", "prefab", "overrides"};
+// The same keys by index, for reading an object's values in one pass.
+enum ObjectKey : size_t {
+    kNameKey, kTagKey, kLayerKey, kActiveKey, kPositionKey, kRotationKey, kScaleKey, kComponentsKey, kChildrenKey,
+    kPrefabKey, kOverridesKey, kObjectKeyCount
+};
+constexpr std::string_view kObjectKeyNames[kObjectKeyCount] = {
+    "name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children", "prefab", "overrides"};
+size_t ObjectKeyIndex(std::string_view key) {
+    for (size_t k = 0; k < kObjectKeyCount; ++k)
+        if (kObjectKeyNames[k] == key) return k;
+    return kObjectKeyCount;
+}
+
 
 // Highest layer number of the physics layer table.
 constexpr int kLastLayer = 31;
@@ -84,84 +99,92 @@ public:
             Error(node, "more than " + std::to_string(SceneLoader::kMaxObjects) + " objects in one load");
             return nullptr;
         }
+        // One pass over the entry's keys: most objects leave most keys out.
+        std::optional<YAML::Node> value[kObjectKeyCount];
+        std::vector<YAML::Node> unknownKeys;
+        for (const auto& entry : node) {
+            const size_t k = entry.first.IsScalar() ? ObjectKeyIndex(entry.first.Scalar()) : kObjectKeyCount;
+            if (k < kObjectKeyCount) value[k] = entry.second;
+            else if (!kObjectKeys.count(entry.first.Scalar())) unknownKeys.push_back(entry.first);
+        }
+        const std::optional<YAML::Node>& prefab = value[kPrefabKey];
         std::unique_ptr<GameObject> go;
-        if (node["prefab"]) {
-            go = ReadPrefabInstance(node);
+        if (prefab) {
+            go = ReadPrefabInstance(*prefab);
             if (!go) return nullptr;
         } else {
             go = std::make_unique<GameObject>("GameObject");
         }
         // The file's own root is the first object read when none is given (prefab files).
         GameObject* pathRoot = root ? root : go.get();
-        for (auto it = node.begin(); it != node.end(); ++it) {
-            std::string key = it->first.Scalar();
-            if (!kObjectKeys.count(key)) {
-                std::vector<std::string> names(kObjectKeys.begin(), kObjectKeys.end());
-                std::string closest = ClosestName(key, names);
-                Error(it->first, "unknown object key '" + key + "'" +
-                                     (closest.empty() ? "" : " (did you mean '" + closest + "'?)"));
-            }
+        for (const YAML::Node& keyNode : unknownKeys) {
+            std::string key = keyNode.Scalar();
+            std::vector<std::string> names(kObjectKeys.begin(), kObjectKeys.end());
+            std::string closest = ClosestName(key, names);
+            Error(keyNode, "unknown object key '" + key + "'" + (closest.empty() ? "" : " (did you mean '" + closest + "'?)"));
         }
         LoadContext ctx = Context(pathRoot);
-        if (const YAML::Node& n = node["name"]) StringFieldType().Load(&go->name, n, ctx);
-        if (const YAML::Node& n = node["tag"]) StringFieldType().Load(&go->tag, n, ctx);
-        if (const YAML::Node& n = node["layer"]) {
+        if (const auto& n = value[kNameKey]) StringFieldType().Load(&go->name, *n, ctx);
+        if (const auto& n = value[kTagKey]) StringFieldType().Load(&go->tag, *n, ctx);
+        if (const auto& n = value[kLayerKey]) {
             int layer = go->layer;
-            IntFieldType().Load(&layer, n, ctx);
+            IntFieldType().Load(&layer, *n, ctx);
             if (layer < 0 || layer > kLastLayer)
-                Error(n, "layer " + std::to_string(layer) + " is outside the layer table (0 to " +
-                             std::to_string(kLastLayer) + ")");
+                Error(*n, "layer " + std::to_string(layer) + " is outside the layer table (0 to " +
+                              std::to_string(kLastLayer) + ")");
             else go->layer = layer;
         }
-        if (const YAML::Node& n = node["active"]) {
+        if (const auto& n = value[kActiveKey]) {
             bool active = go->activeSelf();
-            BoolFieldType().Load(&active, n, ctx);
+            BoolFieldType().Load(&active, *n, ctx);
             go->SetActive(active);
         }
         Transform& t = go->transform();
-        if (const YAML::Node& n = node["position"]) {
+        if (const auto& n = value[kPositionKey]) {
             Vector3 p = t.localPosition();
-            Vector3FieldType().Load(&p, n, ctx);
+            Vector3FieldType().Load(&p, *n, ctx);
             t.SetLocalPosition(p);
         }
-        if (const YAML::Node& n = node["rotation"]) {
+        if (const auto& n = value[kRotationKey]) {
             Quaternion q = t.localRotation();
-            QuaternionFieldType().Load(&q, n, ctx);
+            QuaternionFieldType().Load(&q, *n, ctx);
             t.SetLocalRotation(q);
         }
-        if (const YAML::Node& n = node["scale"]) {
-            Vector3 s = t.localScale();
-            Vector3FieldType().Load(&s, n, ctx);
-            t.SetLocalScale(s);
+        if (const auto& n = value[kScaleKey]) {
+            Vector3 sc = t.localScale();
+            Vector3FieldType().Load(&sc, *n, ctx);
+            t.SetLocalScale(sc);
         }
-        if (const YAML::Node& comps = node["components"]) {
-            if (!comps.IsSequence()) {
-                Error(comps, "expected a list of components");
+        if (const auto& comps = value[kComponentsKey]) {
+            if (!comps->IsSequence()) {
+                Error(*comps, "expected a list of components");
             } else {
-                for (const YAML::Node& c : comps) ReadComponent(c, *go, pathRoot);
+                for (const YAML::Node& c : *comps) ReadComponent(c, *go, pathRoot);
             }
         }
-        if (const YAML::Node& children = node["children"]) {
-            if (!children.IsSequence()) {
-                Error(children, "expected a list of child objects");
+        if (const auto& children = value[kChildrenKey]) {
+            if (!children->IsSequence()) {
+                Error(*children, "expected a list of child objects");
             } else {
-                for (const YAML::Node& c : children)
+                for (const YAML::Node& c : *children)
                     if (auto child = ReadObject(c, pathRoot)) go->AddChild(std::move(child));
             }
         }
-        if (const YAML::Node& ov = node["overrides"]) {
-            if (!node["prefab"]) Error(ov, "overrides belong to a prefab instance");
-            else ApplyOverrides(ov, *go, root ? root : go.get());
+        if (const auto& ov = value[kOverridesKey]) {
+            if (!prefab) Error(*ov, "overrides belong to a prefab instance");
+            else ApplyOverrides(*ov, *go, root ? root : go.get());
         }
         return go;
     }
 
     void ReadComponent(const YAML::Node& node, GameObject& go, GameObject* pathRoot) {
-        if (!node.IsMap() || !node["type"] || !node["type"].IsScalar()) {
+        const YamlMapValues values(node);
+        const YAML::Node* typeValue = values.Find("type");
+        if (!typeValue || !typeValue->IsScalar()) {
             Error(node, "expected a component with a 'type'");
             return;
         }
-        const YAML::Node& typeNode = node["type"];
+        const YAML::Node& typeNode = *typeValue;
         const TypeInfo* type = TypeRegistry::Instance().Find(typeNode.Scalar());
         if (!type || type->kind != TypeKind::Component) {
             std::string closest = TypeRegistry::Instance().Closest(typeNode.Scalar(), TypeKind::Component);
@@ -179,12 +202,11 @@ public:
             return;
         }
         LoadContext ctx = Context(pathRoot);
-        if (const YAML::Node& en = node["enabled"]) BoolFieldType().Load(&c->enabled, en, ctx);
+        if (const YAML::Node* en = values.Find("enabled")) BoolFieldType().Load(&c->enabled, *en, ctx);
         LoadFields(type->self(c), *type, node, ctx, {"type", "enabled"});
     }
 
-    std::unique_ptr<GameObject> ReadPrefabInstance(const YAML::Node& node) {
-        const YAML::Node& ref = node["prefab"];
+    std::unique_ptr<GameObject> ReadPrefabInstance(const YAML::Node& ref) {
         if (!ref.IsScalar()) {
             Error(ref, "expected the path of a prefab file under assets/");
             return nullptr;
@@ -252,7 +274,8 @@ public:
                     continue;
                 }
                 LoadContext ctx = Context(pathRoot);
-                if (const YAML::Node& en = ct->second["enabled"]) BoolFieldType().Load(&c->enabled, en, ctx);
+                const YamlMapValues values(ct->second);
+                if (const YAML::Node* en = values.Find("enabled")) BoolFieldType().Load(&c->enabled, *en, ctx);
                 LoadFields(type->self(c), *type, ct->second, ctx, {"enabled"});
             }
         }
@@ -312,7 +335,8 @@ public:
         };
         // A value of a shape no check foresaw is left to the whole-tree read, which reports it as it always has.
         auto head = [&](const YAML::Node& root) {
-            if (root["prefab"] || root["overrides"]) return false;
+            const YamlMapValues values(root);
+            if (values.Find("prefab") || values.Find("overrides")) return false;
             try {
                 result.root = reader->ReadObject(root, nullptr);
             } catch (const std::exception&) {
@@ -434,8 +458,9 @@ namespace {
 size_t CountEntries(const YAML::Node& node) {
     if (!node.IsMap()) return 1;
     size_t n = 1;
-    if (const YAML::Node children = node["children"]; children && children.IsSequence())
-        for (const YAML::Node& c : children) n += CountEntries(c);
+    const YamlMapValues values(node);
+    if (const YAML::Node* children = values.Find("children"); children && children->IsSequence())
+        for (const YAML::Node& c : *children) n += CountEntries(c);
     return n;
 }
 }  // namespace

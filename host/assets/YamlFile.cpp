@@ -210,9 +210,10 @@ bool ReadFastOrWhole(const std::string& path, const std::function<void()>& start
 
 bool YamlFile::ReadInParts(const std::string& path, const std::function<void()>& start,
                            const std::function<bool(const YAML::Node& part)>& take,
-                           std::vector<LoadProblem>& problems) {
+                           std::vector<LoadProblem>& problems,
+                           const std::function<bool(std::string_view key, const NumberTable& table)>& takeNumbers) {
     return ReadFastOrWhole(
-        path, start, [&](std::string_view text) { return FastYamlReader::ReadEntries(text, take); },
+        path, start, [&](std::string_view text) { return FastYamlReader::ReadEntries(text, take, takeNumbers); },
         [&](const YAML::Node& doc) { take(doc); }, problems);
 }
 

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/reflect/LoadContext.h"
@@ -22,6 +23,8 @@ class Node;
 }
 
 namespace engine {
+
+struct NumberTable;
 
 struct YamlFile {
     static constexpr size_t kMaxFileBytes = 256u << 20;
@@ -34,9 +37,12 @@ struct YamlFile {
     // mapping one entry at a time (a mapping of one key; FastYamlReader::ReadEntries), anything else whole.
     // `start` is called before the first part, and again before the whole document when reading entry by
     // entry gives up partway or `take` returns false: what was taken before then stands for nothing.
+    // `takeNumbers`, when given, is offered the entries that are lists or tables of numbers first
+    // (FastYamlReader::ReadEntries); what it leaves reaches `take` as nodes.
     static bool ReadInParts(const std::string& path, const std::function<void()>& start,
                             const std::function<bool(const YAML::Node& part)>& take,
-                            std::vector<LoadProblem>& problems);
+                            std::vector<LoadProblem>& problems,
+                            const std::function<bool(std::string_view key, const NumberTable& table)>& takeNumbers = {});
     // Reads a file as Read does and hands its document to `head` and `each` in parts where it can
     // (FastYamlReader::ReadTrailingList: the value of the one top-level key `outer` with the block sequence
     // under `list` empty, then that sequence's entries one at a time), otherwise to `whole`. `start` is

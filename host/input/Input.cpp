@@ -17,6 +17,7 @@
 
 #include "host/assets/AssetDatabase.h"
 #include "host/assets/YamlFile.h"
+#include "host/assets/YamlMapValues.h"
 #include "host/input/EventListFile.h"
 #include "host/input/InputRecorder.h"
 #include "host/input/InputTimeline.h"
@@ -264,9 +265,10 @@ bool Input::LoadBindings(const std::string& fullPath, std::vector<std::string>* 
                                                    "start",    "gamepadRate"};
     static const std::set<std::string> buttonKeys = {"keys", "gamepad", "mouse"};
     // Key lists: each name must be one SDL reports, stored in SDL's spelling.
-    auto keyList = [&](const YAML::Node& n) {
+    auto keyList = [&](const YAML::Node* value) {
         std::vector<std::string> out;
-        if (!n) return out;
+        if (!value || !*value) return out;
+        const YAML::Node& n = *value;
         if (!n.IsScalar() && !n.IsSequence()) {
             fail(n, "expected a key name or a list of key names");
             return out;
@@ -289,9 +291,10 @@ bool Input::LoadBindings(const std::string& fullPath, std::vector<std::string>* 
         return out;
     };
     // Other name lists: each entry checked, the error at the entry itself.
-    auto nameList = [&](const YAML::Node& n, bool (*valid)(const std::string&), const char* what, const char* known) {
+    auto nameList = [&](const YAML::Node* value, bool (*valid)(const std::string&), const char* what, const char* known) {
         std::vector<std::string> out;
-        if (!n) return out;
+        if (!value || !*value) return out;
+        const YAML::Node& n = *value;
         std::vector<YAML::Node> items;
         if (n.IsScalar()) items.push_back(n);
         else if (n.IsSequence())
@@ -306,8 +309,9 @@ bool Input::LoadBindings(const std::string& fullPath, std::vector<std::string>* 
         }
         return out;
     };
-    auto number = [&](const YAML::Node& n, float lo, float hi, float& into) {
-        if (!n) return;
+    auto number = [&](const YAML::Node* value, float lo, float hi, float& into) {
+        if (!value || !*value) return;
+        const YAML::Node& n = *value;
         float v = 0;
         if (!n.IsScalar() || !YAML::convert<float>::decode(n, v) || !std::isfinite(v) || v < lo || v > hi) {
             char range[64];
@@ -317,8 +321,8 @@ bool Input::LoadBindings(const std::string& fullPath, std::vector<std::string>* 
         }
         into = v;
     };
-    auto flag = [&](const YAML::Node& n, bool& into) {
-        if (n && (!n.IsScalar() || !YAML::convert<bool>::decode(n, into))) fail(n, "expected true or false");
+    auto flag = [&](const YAML::Node* n, bool& into) {
+        if (n && *n && (!n->IsScalar() || !YAML::convert<bool>::decode(*n, into))) fail(*n, "expected true or false");
     };
     const YAML::Node axes = doc["axes"];
     const YAML::Node buttons = doc["buttons"];
@@ -333,35 +337,38 @@ bool Input::LoadBindings(const std::string& fullPath, std::vector<std::string>* 
             fail(b, "axis '" + name + "' needs a map of settings");
             continue;
         }
-        for (auto f = b.begin(); f != b.end(); ++f)
-            if (!axisKeys.count(f->first.Scalar())) fail(f->first, "unknown axis setting '" + f->first.Scalar() + "'");
-        a.positive = keyList(b["positive"]);
-        a.negative = keyList(b["negative"]);
-        if (const YAML::Node g = b["gamepadAxis"]) {
-            a.gamepadAxis = g.Scalar();
+        for (const auto& f : b)
+            if (!axisKeys.count(f.first.Scalar())) fail(f.first, "unknown axis setting '" + f.first.Scalar() + "'");
+        const YamlMapValues v(b);
+        a.positive = keyList(v.Find("positive"));
+        a.negative = keyList(v.Find("negative"));
+        if (const YAML::Node* g = v.Find("gamepadAxis"); g && *g) {
+            a.gamepadAxis = g->Scalar();
             if (!KeyNames::IsGamepadAxis(a.gamepadAxis))
-                fail(g, "unknown gamepad axis '" + a.gamepadAxis +
-                            "' (leftx, lefty, rightx, righty, lefttrigger, righttrigger)");
+                fail(*g, "unknown gamepad axis '" + a.gamepadAxis +
+                             "' (leftx, lefty, rightx, righty, lefttrigger, righttrigger)");
         }
-        if (const YAML::Node m = b["mouseAxis"]) {
-            a.mouseAxis = m.Scalar();
+        if (const YAML::Node* m = v.Find("mouseAxis"); m && *m) {
+            a.mouseAxis = m->Scalar();
             if (a.mouseAxis != "x" && a.mouseAxis != "y" && a.mouseAxis != "wheel")
-                fail(m, "mouseAxis must be x, y or wheel");
+                fail(*m, "mouseAxis must be x, y or wheel");
         }
-        number(b["sensitivity"], 0, 1000, a.sensitivity);
-        number(b["gravity"], 0, 1000, a.gravity);
-        number(b["dead"], 0, 0.99f, a.dead);
-        flag(b["snap"], a.snap);
-        flag(b["invert"], a.invert);
-        flag(b["lever"], a.lever);
-        number(b["start"], -1, 1, a.start);
-        number(b["gamepadRate"], 0, 1000, a.gamepadRate);
+        number(v.Find("sensitivity"), 0, 1000, a.sensitivity);
+        number(v.Find("gravity"), 0, 1000, a.gravity);
+        number(v.Find("dead"), 0, 0.99f, a.dead);
+        flag(v.Find("snap"), a.snap);
+        flag(v.Find("invert"), a.invert);
+        flag(v.Find("lever"), a.lever);
+        number(v.Find("start"), -1, 1, a.start);
+        number(v.Find("gamepadRate"), 0, 1000, a.gamepadRate);
         if (a.lever) {
             for (const char* k : {"snap", "gravity", "mouseAxis"})
-                if (b[k]) fail(b[k], std::string("a lever holds its position: '") + k + "' does not apply");
+                if (const YAML::Node* n = v.Find(k); n && *n)
+                    fail(*n, std::string("a lever holds its position: '") + k + "' does not apply");
         } else {
             for (const char* k : {"start", "gamepadRate"})
-                if (b[k]) fail(b[k], std::string("'") + k + "' applies to levers only (lever: true)");
+                if (const YAML::Node* n = v.Find(k); n && *n)
+                    fail(*n, std::string("'") + k + "' applies to levers only (lever: true)");
         }
         float& smoothed = s.smoothed[name];
         smoothed = a.lever ? a.start : 0.0f;
@@ -377,14 +384,14 @@ bool Input::LoadBindings(const std::string& fullPath, std::vector<std::string>* 
             fail(b, "button '" + name + "' needs a map of settings");
             continue;
         }
-        for (auto f = b.begin(); f != b.end(); ++f)
-            if (!buttonKeys.count(f->first.Scalar()))
-                fail(f->first, "unknown button setting '" + f->first.Scalar() + "'");
-        bb.keys = keyList(b["keys"]);
-        bb.gamepad = nameList(b["gamepad"], [](const std::string& g) {
+        for (const auto& f : b)
+            if (!buttonKeys.count(f.first.Scalar())) fail(f.first, "unknown button setting '" + f.first.Scalar() + "'");
+        const YamlMapValues v(b);
+        bb.keys = keyList(v.Find("keys"));
+        bb.gamepad = nameList(v.Find("gamepad"), [](const std::string& g) {
             return KeyNames::IsGamepadButton(g);
         }, "gamepad button", " (a, b, x, y, start, back, leftshoulder ...)");
-        bb.mouse = nameList(b["mouse"], [](const std::string& m) { return m == "left" || m == "right" || m == "middle"; },
+        bb.mouse = nameList(v.Find("mouse"), [](const std::string& m) { return m == "left" || m == "right" || m == "middle"; },
                             "mouse button", " (left, right, middle)");
         ButtonBinding& binding = s.buttons[name];
         binding = bb;

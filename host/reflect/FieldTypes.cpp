@@ -35,7 +35,7 @@ namespace {
 // a double, which hands the same digits to strtod; std::from_chars rounds correctly too, so the value is the
 // same bit for bit, without the stream. False for anything else (signs, spaces, .inf, out of range), which
 // goes through yaml-cpp as before.
-bool ReadDecimal(const std::string& s, double& out) {
+bool ReadDecimal(std::string_view s, double& out) {
     const char* p = s.data();
     const char* end = p + s.size();
     const char* at = p + (p != end && *p == '-');
@@ -57,6 +57,9 @@ bool ReadDecimal(const std::string& s, double& out) {
     return ec == std::errc() && last == end;
 }
 
+// The numbers ReadScalarNumber accepts: no overflow to infinity or NaN reaches the physics.
+bool InNumberRange(double v) { return std::isfinite(v) && std::fabs(v) <= FLT_MAX; }
+
 bool ReadScalarNumber(const YAML::Node& n, LoadContext& ctx, double& out, const char* what) {
     if (!n.IsScalar()) {
         ctx.Error(n, std::string("expected ") + what);
@@ -69,7 +72,7 @@ bool ReadScalarNumber(const YAML::Node& n, LoadContext& ctx, double& out, const 
         return false;
     }
     // Infinities and NaN, and numbers past float's range (which become infinite), would reach the physics.
-    if (!std::isfinite(out) || std::fabs(out) > FLT_MAX) {
+    if (!InNumberRange(out)) {
         ctx.Error(n, std::string("expected ") + what + " (finite), found '" + n.Scalar() + "'");
         return false;
     }
@@ -236,6 +239,22 @@ struct CurveType final : FieldType {
         }
         *static_cast<AnimationCurve*>(f) = std::move(curve);
     }
+    // A table of [time, value] rows; keys with tangents are read from their nodes.
+    bool LoadNumbers(void* f, const NumberTable& table) const override {
+        if (!table.HasRows()) return false;
+        AnimationCurve curve;
+        size_t from = 0;
+        for (size_t end : table.rowEnds) {
+            double time, value;
+            if (end - from != 2 || !ReadPlainNumber(table.numbers[from], time) ||
+                !ReadPlainNumber(table.numbers[from + 1], value))
+                return false;
+            if (!curve.AddKey(Keyframe{static_cast<float>(time), static_cast<float>(value), 0, 0})) return false;
+            from = end;
+        }
+        *static_cast<AnimationCurve*>(f) = std::move(curve);
+        return true;
+    }
 };
 
 // "FILE:LINE:COL: message" back into its parts; false for a message without a location.
@@ -257,6 +276,8 @@ std::string FormatNumber(double v) {
 }
 
 }  // namespace
+
+bool ReadPlainNumber(std::string_view text, double& out) { return ReadDecimal(text, out) && InNumberRange(out); }
 
 const FieldType& FloatFieldType() { static const NumberType<float> t("float"); return t; }
 const FieldType& DoubleFieldType() { static const NumberType<double> t("double"); return t; }
@@ -358,8 +379,11 @@ void LoadFields(void* self, const TypeInfo& type, const YAML::Node& node, LoadCo
         ctx.Error(node, "expected the fields of " + type.name);
         return;
     }
-    for (auto it = node.begin(); it != node.end(); ++it) {
-        std::string key = it->first.Scalar();
+    // One dereference per entry: yaml-cpp's iterator builds its key-value pair anew on every '->'.
+    for (const auto& entry : node) {
+        const YAML::Node& keyNode = entry.first;
+        const YAML::Node& value = entry.second;
+        const std::string& key = keyNode.Scalar();
         bool skip = false;
         for (std::string_view s : skipKeys) skip = skip || key == s;
         if (skip) continue;
@@ -368,18 +392,18 @@ void LoadFields(void* self, const TypeInfo& type, const YAML::Node& node, LoadCo
             std::vector<std::string> names;
             for (const FieldInfo* fi : type.AllFields()) names.push_back(fi->name);
             std::string closest = ClosestName(key, names);
-            ctx.Error(it->first, "unknown field '" + key + "' on " + type.name +
-                                     (closest.empty() ? "" : " (did you mean '" + closest + "'?)"));
+            ctx.Error(keyNode, "unknown field '" + key + "' on " + type.name +
+                                   (closest.empty() ? "" : " (did you mean '" + closest + "'?)"));
             continue;
         }
         size_t problemsBefore = ctx.problems ? ctx.problems->size() : 0;
         void* field = f->access(self);
-        f->type->Load(field, it->second, ctx);
+        f->type->Load(field, value, ctx);
         bool loaded = !ctx.problems || ctx.problems->size() == problemsBefore;
         double v;
         if (loaded && f->hasRange && f->type->ReadNumber(field, v) && !(v >= f->min && v <= f->max))
-            ctx.Error(it->second, key + " is " + it->second.Scalar() + "; expected " + FormatNumber(f->min) + " to " +
-                                      FormatNumber(f->max));
+            ctx.Error(value, key + " is " + value.Scalar() + "; expected " + FormatNumber(f->min) + " to " +
+                                 FormatNumber(f->max));
     }
 }
 

@@ -40,6 +40,7 @@
 #include "host/math/Quaternion.h"
 #include "host/math/Vector2.h"
 #include "host/math/Vector3.h"
+#include "host/reflect/NumberTable.h"
 #include "host/reflect/TypeOf.h"
 #include "host/reflect/Value.h"
 #include "host/scene/GameObject.h"
@@ -67,6 +68,10 @@ public:
     virtual void VisitRefs(void*, const std::function<void(ObjectId&)>&) const {}
     // Numbers, bools and enums read as a number (for traces and summaries).
     virtual bool ReadNumber(const void*, double&) const { return false; }
+    // Reads the value from a list or table of numbers' texts when that gives exactly what Load gives from the
+    // same list's nodes, with nothing to report; false, the field untouched, otherwise (Load then reads the
+    // nodes and reports what is wrong, where it is).
+    virtual bool LoadNumbers(void*, const NumberTable&) const { return false; }
     // Sets a number-like field (for input timelines and tests); false when the field is not one.
     virtual bool WriteNumber(void*, double) const { return false; }
 };
@@ -153,6 +158,9 @@ template <class E>
 concept NamedEnum = std::is_enum_v<E> && requires { EnumTraits<E>::entries; };
 
 // ---- non-template loaders behind the templates below (FieldTypes.cpp) ----
+// A number's text that a number field takes as it is, with no problem to report (a plain decimal, finite and
+// within float's range): its value. False for any other text, whose node the field's Load reads instead.
+bool ReadPlainNumber(std::string_view text, double& out);
 void LoadSequence(const YAML::Node& node, LoadContext& ctx, const std::function<void(size_t)>& resize,
                   const std::function<void(size_t, const YAML::Node&)>& each);
 void LoadReference(ObjectId& id, const YAML::Node& node, LoadContext& ctx, Object* (*pick)(GameObject*),
@@ -225,6 +233,21 @@ struct FieldTypeFor<std::vector<E>> {
             LoadSequence(
                 n, ctx, [&](size_t size) { v.assign(size, E{}); },
                 [&](size_t i, const YAML::Node& el) { FieldTypeFor<E>::Get().Load(&v[i], el, ctx); });
+        }
+        bool LoadNumbers(void* f, const NumberTable& table) const override {
+            if constexpr (std::is_same_v<E, float> || std::is_same_v<E, double>) {
+                if (table.HasRows()) return false;
+                std::vector<E> read(table.numbers.size());
+                for (size_t i = 0; i < read.size(); ++i) {
+                    double d;
+                    if (!ReadPlainNumber(table.numbers[i], d)) return false;
+                    read[i] = static_cast<E>(d);
+                }
+                *static_cast<std::vector<E>*>(f) = std::move(read);
+                return true;
+            } else {
+                return false;
+            }
         }
         void VisitRefs(void* f, const std::function<void(ObjectId&)>& fn) const override {
             for (E& e : *static_cast<std::vector<E>*>(f)) FieldTypeFor<E>::Get().VisitRefs(&e, fn);

@@ -11,6 +11,7 @@
 
 #include "host/assets/FastYamlReader.h"
 #include "host/assets/YamlFile.h"
+#include "host/reflect/NumberTable.h"
 #include "tests/support/YamlTreeDifference.h"
 
 using namespace engine;
@@ -107,6 +108,81 @@ TEST(FastYamlReader, EntryByEntryHandsOutTheWholeTreesEntries) {
     size_t handed = 0;
     EXPECT_FALSE(FastYamlReader::ReadEntries("a: 1\nb: 2\n", [&](const YAML::Node&) { return ++handed < 1; }));
     EXPECT_EQ(handed, 1u) << "a refusing reader is asked no further";
+}
+
+// The scalars of a flow list, or of a list of flow lists, in order; the rows' ends in `rowEnds`.
+void Flatten(const YAML::Node& list, std::vector<std::string>& numbers, std::vector<size_t>& rowEnds) {
+    for (const YAML::Node& item : list) {
+        if (item.IsSequence()) {
+            for (const YAML::Node& n : item) numbers.push_back(n.Scalar());
+            rowEnds.push_back(numbers.size());
+        } else {
+            numbers.push_back(item.Scalar());
+        }
+    }
+}
+
+// Entries of numbers go to the taker as text: each text is the whole tree's scalar, rows where its lists are.
+// Taken or left, the other entries (and the marks after a left one) are the whole tree's.
+TEST(FastYamlReader, NumberEntriesAreOfferedAsTheTextsOfTheTreesScalars) {
+    for (const char* dir : {"assets", "tests/scenes"})
+        for (const auto& e : fs::recursive_directory_iterator(fs::path(VANTOR_SOURCE_DIR) / dir)) {
+            if (e.path().extension() != ".yaml") continue;
+            const std::string text = ReadAll(e.path());
+            YAML::Node whole;
+            try {
+                whole = YAML::Load(text);
+            } catch (const YAML::Exception&) {
+                continue;
+            }
+            for (bool take : {true, false}) {
+                SCOPED_TRACE(e.path().string() + (take ? " taken" : " left"));
+                std::vector<std::string> keys;  // in file order, offered ones marked with '='
+                size_t offered = 0;
+                std::vector<YAML::Node> handed;
+                bool read = FastYamlReader::ReadEntries(
+                    text, [&](const YAML::Node& entry) { return handed.push_back(entry), keys.push_back(entry.begin()->first.Scalar()), true; },
+                    [&](std::string_view key, const NumberTable& table) {
+                        ++offered;
+                        std::vector<std::string> numbers, expected;
+                        std::vector<size_t> rowEnds, expectedEnds;
+                        for (std::string_view n : table.numbers) numbers.emplace_back(n);
+                        Flatten(whole[std::string(key)], expected, expectedEnds);
+                        EXPECT_EQ(numbers, expected) << key;
+                        EXPECT_EQ(table.rowEnds, expectedEnds) << key;
+                        if (take) keys.push_back("=" + std::string(key));
+                        return take;
+                    });
+                if (!read) break;
+                ASSERT_EQ(keys.size(), whole.size());
+                size_t i = 0, h = 0;
+                for (auto it = whole.begin(); it != whole.end(); ++it, ++i) {
+                    if (keys[i][0] == '=') {
+                        EXPECT_EQ(keys[i].substr(1), it->first.Scalar());
+                        EXPECT_TRUE(it->second.IsSequence());
+                        continue;
+                    }
+                    const YAML::Node& entry = handed[h++];
+                    EXPECT_EQ(vantortest::YamlTreeDifference(entry.begin()->first, it->first, "key"), "");
+                    EXPECT_EQ(vantortest::YamlTreeDifference(entry.begin()->second, it->second, "/"), "");
+                }
+                // Every list and curve of an airfoil is one.
+                if (e.path().filename() == "naca0012.yaml") EXPECT_EQ(offered, 17u);
+            }
+        }
+
+    // Lists of other shapes reach `each` as nodes, never the taker.
+    const char* notOffered[] = {
+        "a: []\n",  "a: [1, [2]]\n", "a: [[1], 2]\n", "a: [1, {b: 2}]\n", "a: [1, \"2\"]\n", "a: [1,]\n",
+        "a: [1, 2]\n  b: 3\n", "a: &x [1]\n", "\"a\": [1]\n", "a:\n  - 1\n",
+    };
+    for (const char* text : notOffered) {
+        size_t offered = 0;
+        FastYamlReader::ReadEntries(
+            text, [](const YAML::Node&) { return true; },
+            [&](std::string_view, const NumberTable&) { return ++offered, true; });
+        EXPECT_EQ(offered, 0u) << text;
+    }
 }
 
 // Head and list entries together are the whole tree: the head is the outer mapping with the list empty,

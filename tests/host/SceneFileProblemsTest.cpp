@@ -207,6 +207,31 @@ TEST(SceneFileProblems, ADataAssetReadInPartsReportsEachProblemOnceWhereverTheQu
     EXPECT_EQ(a->maxCd, b->maxCd);
 }
 
+// Lists and tables of numbers are read from their text only when nothing in them is wrong: a bad one is
+// reported where the bad number is, as from its nodes.
+TEST(SceneFileProblems, ABadNumberInADataAssetsTableIsReportedWhereItIs) {
+    const struct {
+        const char* entry;
+        const char* expected;
+    } cases[] = {
+        {"x: [0.5, abc, 1]", "foil.yaml:2:10: expected a number, found 'abc'"},
+        {"x: [0.5,\n   1e39]", "foil.yaml:3:4: expected a number (finite), found '1e39'"},
+        {"liftCurve: [[0, 1], [0, 2]]", "foil.yaml:2:21: two keys share the time 0"},
+        {"liftCurve: [[0, 1], [2]]", "foil.yaml:2:21: expected a key [time, value] or [time, value, inTangent, outTangent]"},
+        {"liftCurve: [0, 1]", "foil.yaml:2:13: expected a key [time, value] or [time, value, inTangent, outTangent]"},
+        {"maxCl: [1, 2]", "foil.yaml:2:8: expected a number"},
+        {"lfit: [1, 2]", "foil.yaml:2:1: unknown field 'lfit' on KorvaneAirfoil (did you mean 'lift'?)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        ScratchAssets assets;
+        assets.Write("foil.yaml", std::string("asset: KorvaneAirfoil\n") + c.entry + "\nmaxCd: 2\n");
+        std::string error;
+        EXPECT_FALSE(AssetDatabase::Instance().Load<KorvaneAirfoil>("foil.yaml", error));
+        EXPECT_EQ(error, assets.dir + "/" + c.expected);
+    }
+}
+
 TEST(SceneFileProblems, ADirectoryGivenAsTheSceneIsAProblemNotAnAbort) {
     ScratchAssets assets;
     fs::create_directories(assets.dir + "/scene.yaml");

@@ -1,11 +1,17 @@
 #include "rotor/KorvaneAirfoil.h"
 
 #include <gtest/gtest.h>
+#include <yaml-cpp/yaml.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "host/assets/AssetDatabase.h"
+#include "host/assets/YamlFile.h"
+#include "host/reflect/LoadContext.h"
 #include "host/runtime/Log.h"
 
 using engine::LogLevel;
@@ -208,4 +214,58 @@ TEST(AirfoilAsset, CamberedSectionLiftsAtZeroIncidence) {
     EXPECT_GT(a->liftCurve.Evaluate(0.0f), 0.1f);
     EXPECT_LT(a->momentCurve.Evaluate(0.0f), 0.0f);
     EXPECT_GT(a->upperLiftLimit, -a->lowerLiftLimit);
+}
+
+namespace {
+
+// The bits of a list of floats, so that a difference in the last place (or in a zero's sign) shows.
+std::vector<uint32_t> Bits(const std::vector<float>& v) {
+    std::vector<uint32_t> bits(v.size());
+    if (!v.empty()) std::memcpy(bits.data(), v.data(), v.size() * sizeof(float));
+    return bits;
+}
+std::vector<uint32_t> Bits(const engine::AnimationCurve& c) {
+    std::vector<float> all;
+    for (const engine::Keyframe& k : c.keys()) all.insert(all.end(), {k.time, k.value, k.inTangent, k.outTangent});
+    return Bits(all);
+}
+
+}  // namespace
+
+// The tables of a shipped airfoil go straight from their text into the fields; read from the file's nodes
+// instead, every list and curve must come out the same to the bit.
+TEST(KorvaneAirfoilFile, TablesReadFromTheirTextMatchTheNodesBitForBit) {
+    for (const char* file : {"airfoils/naca0012.yaml", "airfoils/naca23012.yaml"}) {
+        SCOPED_TRACE(file);
+        std::string error;
+        auto quick = engine::AssetDatabase::Instance().Load<KorvaneAirfoil>(file, error);
+        ASSERT_TRUE(quick) << error;
+
+        YAML::Node doc;
+        std::vector<engine::LoadProblem> problems;
+        const std::string full = engine::AssetDatabase::Instance().root() + "/" + file;
+        ASSERT_TRUE(engine::YamlFile::Read(full, doc, problems));
+        KorvaneAirfoil fromNodes;
+        engine::LoadContext ctx;
+        ctx.file = full;
+        ctx.problems = &problems;
+        engine::LoadFields(&fromNodes, *engine::TypeOf<KorvaneAirfoil>(), doc, ctx, {"asset"});
+        ASSERT_TRUE(problems.empty()) << problems.front().ToString();
+
+        for (auto list : {&KorvaneAirfoil::x, &KorvaneAirfoil::y, &KorvaneAirfoil::xt, &KorvaneAirfoil::lift,
+                          &KorvaneAirfoil::drag, &KorvaneAirfoil::moment, &KorvaneAirfoil::LD, &KorvaneAirfoil::AC,
+                          &KorvaneAirfoil::CP, &KorvaneAirfoil::alphas}) {
+            EXPECT_FALSE((fromNodes.*list).empty());
+            EXPECT_EQ(Bits((*quick).*list), Bits(fromNodes.*list));
+        }
+        for (auto curve : {&KorvaneAirfoil::liftCurve, &KorvaneAirfoil::dragCurve, &KorvaneAirfoil::momentCurve,
+                           &KorvaneAirfoil::centerCurve, &KorvaneAirfoil::pressureCurve, &KorvaneAirfoil::CLalphaCurve,
+                           &KorvaneAirfoil::thicknessPlot}) {
+            EXPECT_GT((fromNodes.*curve).length(), 0);
+            EXPECT_EQ(Bits((*quick).*curve), Bits(fromNodes.*curve));
+        }
+        EXPECT_EQ(quick->Identifier, fromNodes.Identifier);
+        EXPECT_EQ(quick->maxCl, fromNodes.maxCl);
+        EXPECT_EQ(quick->Mcr, fromNodes.Mcr);
+    }
 }
