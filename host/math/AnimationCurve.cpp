@@ -89,19 +89,15 @@ bool AnimationCurve::FillLookup() const {
     return true;
 }
 
-float AnimationCurve::Evaluate(float t) const {
-    if (keys_.empty()) return 0.0f;
+size_t AnimationCurve::FindSegment(float t) const {
     const Keyframe& front = keys_.front();
-    // A NaN fails the comparison too: it has no place on the curve, and callers' guards see it.
-    if (!(t > front.time)) return std::isnan(t) ? t : front.value;
-    if (t >= keys_.back().time) return keys_.back().value;  // a single key included
-    // The segment is [end-1, end): keys are strictly increasing, so it is the one that brackets t.
     size_t end;
     if (lookupState_.load(std::memory_order_acquire) == kReady || FillLookup()) {
-        // t lies strictly inside the key range, so the position is finite and not negative, and the walks
-        // stop at the back key (above t) and the front key (below t) at the latest.
+        // t lies strictly inside the key range, so the position is finite, not negative and below the
+        // slice count (the signed conversion needs no range test), and the walks stop at the back key
+        // (above t) and the front key (below t) at the latest.
         const double position = (static_cast<double>(t) - static_cast<double>(front.time)) * lookupScale_;
-        end = lookup_[std::min(static_cast<size_t>(position), lookup_.size() - 1)];
+        end = lookup_[std::min(static_cast<size_t>(static_cast<std::ptrdiff_t>(position)), lookup_.size() - 1)];
         for (int step = 0; keys_[end].time <= t; ++step, ++end)
             if (step == kWalkLimit) {
                 end = UpperBound(keys_, end, t);
@@ -112,6 +108,10 @@ float AnimationCurve::Evaluate(float t) const {
     } else {
         end = UpperBound(keys_, 0, t);  // another reader is filling the slices
     }
+    return end;
+}
+
+inline float AnimationCurve::Interpolate(float t, size_t end) const {
     const Keyframe& k0 = keys_[end - 1];
     const Keyframe& k1 = keys_[end];
     float m0 = k0.outTangent, m1 = k1.inTangent;
@@ -129,6 +129,28 @@ float AnimationCurve::Evaluate(float t) const {
     float h10 = s3 - 2 * s2 + s;
     float h11 = s3 - s2;
     return h00 * k0.value + h10 * d * m0 + h01 * k1.value + h11 * d * m1;
+}
+
+float AnimationCurve::Evaluate(float t) const {
+    if (keys_.empty()) return 0.0f;
+    const Keyframe& front = keys_.front();
+    // A NaN fails the comparison too: it has no place on the curve, and callers' guards see it.
+    if (!(t > front.time)) return std::isnan(t) ? t : front.value;
+    if (t >= keys_.back().time) return keys_.back().value;  // a single key included
+    // The segment is [end-1, end): keys are strictly increasing, so it is the one that brackets t.
+    return Interpolate(t, FindSegment(t));
+}
+
+float AnimationCurve::Evaluate(float t, std::size_t& segment) const {
+    if (keys_.empty()) return 0.0f;
+    const Keyframe& front = keys_.front();
+    if (!(t > front.time)) return std::isnan(t) ? t : front.value;
+    if (t >= keys_.back().time) return keys_.back().value;
+    // Keys strictly increasing: a guess whose keys bracket t is t's one segment (0 wraps round to fail).
+    const bool brackets =
+        segment - 1 < keys_.size() - 1 && keys_[segment - 1].time <= t && t < keys_[segment].time;
+    if (!brackets) segment = FindSegment(t);
+    return Interpolate(t, segment);
 }
 
 }  // namespace engine

@@ -39,6 +39,11 @@ public:
     bool AddKey(const Keyframe& key);
 
     float Evaluate(float t) const;
+    // The same value, with `segment` the index of the key that ends t's segment: a guess on entry (any
+    // number; a wrong one costs the lookup) and the one read on return (unchanged where t lies outside
+    // the keys). Curves whose keys stand at the same times, and a reading that moves little from one step
+    // to the next, share one guess and skip the lookup.
+    float Evaluate(float t, std::size_t& segment) const;
 
     int length() const { return static_cast<int>(keys_.size()); }
     const Keyframe& operator[](int i) const { return keys_[static_cast<size_t>(i)]; }
@@ -49,6 +54,10 @@ private:
     enum LookupState : int { kStale, kBuilding, kReady };
 
     void KeysChanged();
+    // The index of the key that ends the segment bracketing t, for a t strictly inside the key range.
+    size_t FindSegment(float t) const;
+    // The Hermite sum over the segment ending at `end`, which brackets t.
+    float Interpolate(float t, size_t end) const;
     // Fills the slices unless another reader is at it; true when they are ready.
     bool FillLookup() const;
 
