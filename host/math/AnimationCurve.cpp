@@ -1,6 +1,7 @@
 #include "host/math/AnimationCurve.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <iterator>
 
@@ -111,46 +112,94 @@ size_t AnimationCurve::FindSegment(float t) const {
     return end;
 }
 
-inline float AnimationCurve::Interpolate(float t, size_t end) const {
+namespace {
+
+HermiteWeights Weigh(float t, float time0, float time1) {
+    const float d = time1 - time0;
+    const float s = (t - time0) / d;
+    const float s2 = s * s, s3 = s2 * s;
+    const float h00 = 2 * s3 - 3 * s2 + 1;
+    const float h01 = -2 * s3 + 3 * s2;
+    return {d, s, s2, s3, h00, h01};
+}
+
+std::uint32_t Bits(float v) { return std::bit_cast<std::uint32_t>(v); }
+
+}  // namespace
+
+inline bool AnimationCurve::Outside(float t, float& value) const {
+    if (keys_.empty()) {
+        value = 0.0f;
+        return true;
+    }
+    const Keyframe& front = keys_.front();
+    // A NaN fails the comparison too: it has no place on the curve, and callers' guards see it.
+    if (!(t > front.time)) {
+        value = std::isnan(t) ? t : front.value;
+        return true;
+    }
+    if (t >= keys_.back().time) {  // a single key included
+        value = keys_.back().value;
+        return true;
+    }
+    return false;
+}
+
+inline bool AnimationCurve::Brackets(size_t end, float t) const {
+    // 0 wraps round to fail the first test.
+    return end - 1 < keys_.size() - 1 && keys_[end - 1].time <= t && t < keys_[end].time;
+}
+
+inline float AnimationCurve::Sum(const HermiteWeights& w, size_t end) const {
     const Keyframe& k0 = keys_[end - 1];
     const Keyframe& k1 = keys_[end];
     float m0 = k0.outTangent, m1 = k1.inTangent;
     if (!flat_ && (std::isinf(m0) || std::isinf(m1))) return k0.value;  // stepped segment holds y0
-    float d = k1.time - k0.time;
-    float s = (t - k0.time) / d;
-    float s2 = s * s, s3 = s2 * s;
-    float h00 = 2 * s3 - 3 * s2 + 1;
-    float h01 = -2 * s3 + 3 * s2;
     if (flat_) {
         // The tangent terms are signed zeros here: added to a sum that is not zero they change nothing.
-        const float values = h00 * k0.value + h01 * k1.value;
+        const float values = w.h00 * k0.value + w.h01 * k1.value;
         if (values != 0.0f) return values;
     }
-    float h10 = s3 - 2 * s2 + s;
-    float h11 = s3 - s2;
-    return h00 * k0.value + h10 * d * m0 + h01 * k1.value + h11 * d * m1;
+    float h10 = w.s3 - 2 * w.s2 + w.s;
+    float h11 = w.s3 - w.s2;
+    return w.h00 * k0.value + h10 * w.d * m0 + w.h01 * k1.value + h11 * w.d * m1;
 }
 
 float AnimationCurve::Evaluate(float t) const {
-    if (keys_.empty()) return 0.0f;
-    const Keyframe& front = keys_.front();
-    // A NaN fails the comparison too: it has no place on the curve, and callers' guards see it.
-    if (!(t > front.time)) return std::isnan(t) ? t : front.value;
-    if (t >= keys_.back().time) return keys_.back().value;  // a single key included
+    float value;
+    if (Outside(t, value)) return value;
     // The segment is [end-1, end): keys are strictly increasing, so it is the one that brackets t.
-    return Interpolate(t, FindSegment(t));
+    const size_t end = FindSegment(t);
+    return Sum(Weigh(t, keys_[end - 1].time, keys_[end].time), end);
 }
 
 float AnimationCurve::Evaluate(float t, std::size_t& segment) const {
-    if (keys_.empty()) return 0.0f;
-    const Keyframe& front = keys_.front();
-    if (!(t > front.time)) return std::isnan(t) ? t : front.value;
-    if (t >= keys_.back().time) return keys_.back().value;
-    // Keys strictly increasing: a guess whose keys bracket t is t's one segment (0 wraps round to fail).
-    const bool brackets =
-        segment - 1 < keys_.size() - 1 && keys_[segment - 1].time <= t && t < keys_[segment].time;
-    if (!brackets) segment = FindSegment(t);
-    return Interpolate(t, segment);
+    float value;
+    if (Outside(t, value)) return value;
+    // Keys strictly increasing: a guess whose keys bracket t names t's one segment.
+    if (!Brackets(segment, t)) segment = FindSegment(t);
+    return Sum(Weigh(t, keys_[segment - 1].time, keys_[segment].time), segment);
+}
+
+CurvePoint::CurvePoint(const AnimationCurve& curve, float t, std::size_t& segment) : t_(t) {
+    float value;
+    if (curve.Outside(t, value)) return;
+    if (!curve.Brackets(segment, t)) segment = curve.FindSegment(t);
+    end_ = segment;
+    const float time0 = curve.keys_[end_ - 1].time, time1 = curve.keys_[end_].time;
+    time0_ = Bits(time0);
+    time1_ = Bits(time1);
+    weights_ = Weigh(t, time0, time1);
+}
+
+float CurvePoint::Read(const AnimationCurve& curve) const {
+    // Keys at the same times around t bracket it on this curve too, strictly inside its range (the placing
+    // curve's range held t strictly, and this curve's keys run from the first of them to the last); the
+    // weights come from those times alone. The times are matched bit for bit, signed zeros included.
+    const std::vector<Keyframe>& keys = curve.keys_;
+    if (end_ != 0 && end_ < keys.size() && Bits(keys[end_ - 1].time) == time0_ && Bits(keys[end_].time) == time1_)
+        return curve.Sum(weights_, end_);
+    return curve.Evaluate(t_);
 }
 
 }  // namespace engine

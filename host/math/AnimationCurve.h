@@ -15,6 +15,11 @@ struct Keyframe {
     constexpr bool operator==(const Keyframe&) const = default;
 };
 
+// The Hermite basis at a time within a segment, from the segment's key times alone.
+struct HermiteWeights {
+    float d, s, s2, s3, h00, h01;
+};
+
 class AnimationCurve {
 public:
     AnimationCurve() = default;
@@ -54,10 +59,16 @@ private:
     enum LookupState : int { kStale, kBuilding, kReady };
 
     void KeysChanged();
+    friend class CurvePoint;
+
+    // The clamped value where t is not strictly inside the key range (t itself for a NaN); false inside.
+    bool Outside(float t, float& value) const;
+    // Whether the segment ending at key `end` brackets t (any number may be asked).
+    bool Brackets(size_t end, float t) const;
     // The index of the key that ends the segment bracketing t, for a t strictly inside the key range.
     size_t FindSegment(float t) const;
-    // The Hermite sum over the segment ending at `end`, which brackets t.
-    float Interpolate(float t, size_t end) const;
+    // The Hermite sum over the segment ending at `end`, with the weights of t there.
+    float Sum(const HermiteWeights& w, size_t end) const;
     // Fills the slices unless another reader is at it; true when they are ready.
     bool FillLookup() const;
 
@@ -72,6 +83,22 @@ private:
     mutable std::vector<std::uint32_t> lookup_;
     double lookupScale_ = 0;  // slices per unit of time
     mutable std::atomic<int> lookupState_{kStale};
+};
+
+// A time placed among one curve's keys, with its Hermite weights, to be read on several curves: Read gives
+// each curve's Evaluate(t) to the bit, and skips the lookup and the weights wherever that curve's keys
+// around t stand at the same times as the placing curve's (an airfoil's lift, drag and moment tables).
+class CurvePoint {
+public:
+    // `segment` as for AnimationCurve::Evaluate(t, segment).
+    CurvePoint(const AnimationCurve& curve, float t, std::size_t& segment);
+    float Read(const AnimationCurve& curve) const;
+
+private:
+    float t_;
+    std::size_t end_ = 0;         // the key ending t's segment; 0 where t is not inside the keys
+    std::uint32_t time0_ = 0, time1_ = 0;  // that segment's key times, as bits
+    HermiteWeights weights_{};
 };
 
 }  // namespace engine
