@@ -84,21 +84,20 @@ public:
                                         (leadingLeft - leadingRight).magnitude());
     }
     // Lift, drag and moment coefficients at alpha (degrees), blended root to tip by panelSpan / foilLength.
-    // One airfoil at root and tip is read once. An airfoil's tables stand at the same angles, so alpha is
-    // placed among their keys once (engine::CurvePoint), from `segment`, a guess the caller may keep (see
-    // AnimationCurve::Evaluate).
+    // One airfoil at root and tip is read once. An airfoil's tables stand at the same angles, so the curves
+    // share one guess at alpha's segment (see AnimationCurve::Evaluate), which the caller may keep.
     template <class Airfoil>
     static engine::Vector3 EvaluateCoefficients(const Airfoil& root, const Airfoil& tip, float alpha,
                                                 float panelSpan, float foilLength, std::size_t& segment) {
         const float f = panelSpan / foilLength;
         auto blend = [f](float r, float t) { return r + (t - r) * f; };
         const bool one = &root == &tip;
-        const engine::CurvePoint at(root.liftCurve, alpha, segment);
-        const float rootLift = at.Read(root.liftCurve), rootDrag = at.Read(root.dragCurve);
-        const float rootMoment = at.Read(root.momentCurve);
-        return {blend(rootLift, one ? rootLift : at.Read(tip.liftCurve)),
-                blend(rootDrag, one ? rootDrag : at.Read(tip.dragCurve)),
-                blend(rootMoment, one ? rootMoment : at.Read(tip.momentCurve))};
+        const float rootLift = root.liftCurve.Evaluate(alpha, segment);
+        const float rootDrag = root.dragCurve.Evaluate(alpha, segment);
+        const float rootMoment = root.momentCurve.Evaluate(alpha, segment);
+        return {blend(rootLift, one ? rootLift : tip.liftCurve.Evaluate(alpha, segment)),
+                blend(rootDrag, one ? rootDrag : tip.dragCurve.Evaluate(alpha, segment)),
+                blend(rootMoment, one ? rootMoment : tip.momentCurve.Evaluate(alpha, segment))};
     }
 
     // Air properties against temperature in kelvin, 250-1500 K (clamped outside): specific heat cp in

@@ -1,7 +1,6 @@
 #include "host/math/AnimationCurve.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <iterator>
 
@@ -123,8 +122,6 @@ HermiteWeights Weigh(float t, float time0, float time1) {
     return {d, s, s2, s3, h00, h01};
 }
 
-std::uint32_t Bits(float v) { return std::bit_cast<std::uint32_t>(v); }
-
 }  // namespace
 
 inline bool AnimationCurve::Outside(float t, float& value) const {
@@ -179,27 +176,6 @@ float AnimationCurve::Evaluate(float t, std::size_t& segment) const {
     // Keys strictly increasing: a guess whose keys bracket t names t's one segment.
     if (!Brackets(segment, t)) segment = FindSegment(t);
     return Sum(Weigh(t, keys_[segment - 1].time, keys_[segment].time), segment);
-}
-
-CurvePoint::CurvePoint(const AnimationCurve& curve, float t, std::size_t& segment) : t_(t) {
-    float value;
-    if (curve.Outside(t, value)) return;
-    if (!curve.Brackets(segment, t)) segment = curve.FindSegment(t);
-    end_ = segment;
-    const float time0 = curve.keys_[end_ - 1].time, time1 = curve.keys_[end_].time;
-    time0_ = Bits(time0);
-    time1_ = Bits(time1);
-    weights_ = Weigh(t, time0, time1);
-}
-
-float CurvePoint::Read(const AnimationCurve& curve) const {
-    // Keys at the same times around t bracket it on this curve too, strictly inside its range (the placing
-    // curve's range held t strictly, and this curve's keys run from the first of them to the last); the
-    // weights come from those times alone. The times are matched bit for bit, signed zeros included.
-    const std::vector<Keyframe>& keys = curve.keys_;
-    if (end_ != 0 && end_ < keys.size() && Bits(keys[end_ - 1].time) == time0_ && Bits(keys[end_].time) == time1_)
-        return curve.Sum(weights_, end_);
-    return curve.Evaluate(t_);
 }
 
 }  // namespace engine

@@ -59,8 +59,6 @@ private:
     enum LookupState : int { kStale, kBuilding, kReady };
 
     void KeysChanged();
-    friend class CurvePoint;
-
     // The clamped value where t is not strictly inside the key range (t itself for a NaN); false inside.
     bool Outside(float t, float& value) const;
     // Whether the segment ending at key `end` brackets t (any number may be asked).
@@ -83,22 +81,6 @@ private:
     mutable std::vector<std::uint32_t> lookup_;
     double lookupScale_ = 0;  // slices per unit of time
     mutable std::atomic<int> lookupState_{kStale};
-};
-
-// A time placed among one curve's keys, with its Hermite weights, to be read on several curves: Read gives
-// each curve's Evaluate(t) to the bit, and skips the lookup and the weights wherever that curve's keys
-// around t stand at the same times as the placing curve's (an airfoil's lift, drag and moment tables).
-class CurvePoint {
-public:
-    // `segment` as for AnimationCurve::Evaluate(t, segment).
-    CurvePoint(const AnimationCurve& curve, float t, std::size_t& segment);
-    float Read(const AnimationCurve& curve) const;
-
-private:
-    float t_;
-    std::size_t end_ = 0;         // the key ending t's segment; 0 where t is not inside the keys
-    std::uint32_t time0_ = 0, time1_ = 0;  // that segment's key times, as bits
-    HermiteWeights weights_{};
 };
 
 }  // namespace engine

@@ -127,54 +127,6 @@ TEST(CurveLookup, SameBitsAsThePlainEvaluation) {
     }
 }
 
-// A time placed among one curve's keys reads every curve as that curve's own evaluation does: curves whose
-// keys stand at the same times (read without a lookup), and ones whose times differ at one key or at a
-// zero's sign, that have keys fewer or more, or none.
-TEST(CurveLookup, APlacedTimeReadsAnyCurveAsItsOwnEvaluation) {
-    std::mt19937 random(7);
-    std::vector<Keyframe> base;
-    for (int i = 0; i <= 20; ++i) base.push_back({static_cast<float>(i) - 8, std::sin(static_cast<float>(i)), 0, 0});
-    auto with = [&base](auto change) {
-        std::vector<Keyframe> keys = base;
-        change(keys);
-        return keys;
-    };
-    struct Case {
-        const char* name;
-        std::vector<Keyframe> keys;
-    };
-    const Case cases[] = {
-        {"itself", base},
-        {"other values", with([](std::vector<Keyframe>& k) { for (Keyframe& key : k) key.value = key.time * 0.5f; })},
-        {"zero values with tangents", with([](std::vector<Keyframe>& k) {
-             for (Keyframe& key : k) key = {key.time, 0, 1, -2};
-         })},
-        {"stepped", with([](std::vector<Keyframe>& k) { k[5].outTangent = kInf; })},
-        {"one time moved", with([](std::vector<Keyframe>& k) { k[7].time += 0.25f; })},
-        {"the zero key negative", with([](std::vector<Keyframe>& k) { k[8] = {-0.0f, 2, 0, 0}; })},
-        {"a key fewer", with([](std::vector<Keyframe>& k) { k.erase(k.begin() + 3); })},
-        {"a key more at the back", with([](std::vector<Keyframe>& k) { k.push_back({25, 1, 0, 0}); })},
-        {"a shorter range", with([](std::vector<Keyframe>& k) { k.resize(6); })},
-        {"one key", {{0, 3, 0, 0}}},
-        {"no keys", {}},
-    };
-    const AnimationCurve placing = FromKeys(base);
-    std::vector<float> times = {-kInf, kInf, std::nanf(""), -0.0f, 0.0f};
-    for (const Keyframe& k : base)
-        times.insert(times.end(), {k.time, std::nextafter(k.time, -kInf), std::nextafter(k.time, kInf), k.time + 0.3f});
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const AnimationCurve other = FromKeys(c.keys);
-        std::shuffle(times.begin(), times.end(), random);
-        size_t segment = 0;
-        for (float t : times) {
-            const engine::CurvePoint at(placing, t, segment);
-            ASSERT_TRUE(SameBits(at.Read(placing), PlainEvaluate(base, t))) << "t = " << t;
-            ASSERT_TRUE(SameBits(at.Read(other), PlainEvaluate(other.keys(), t))) << "t = " << t;
-        }
-    }
-}
-
 // Copies and moves keep reading correctly, and a key added after reads (which moves every later key one
 // place up) is found at once.
 TEST(CurveLookup, CopiesMovesAndKeysAddedAfterReads) {
