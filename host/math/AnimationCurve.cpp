@@ -89,7 +89,7 @@ bool AnimationCurve::FillLookup() const {
     return true;
 }
 
-size_t AnimationCurve::FindSegment(float t) const {
+inline size_t AnimationCurve::FindSegment(float t) const {
     const Keyframe& front = keys_.front();
     size_t end;
     if (lookupState_.load(std::memory_order_acquire) == kReady || FillLookup()) {
