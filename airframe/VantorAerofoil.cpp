@@ -174,6 +174,10 @@ void VantorAerofoil::AnalyseForces(const Frame& frame) {
     // strip's copy.
     Vector3 LL = MathBase::EstimateSectionPosition(RootChordLeading, baseTipLeading, 0 / n);
     Vector3 baseTL = MathBase::EstimateSectionPosition(RootChordTrailing, baseTipTrailing, 0 / n);
+    // Undeflected, a strip's left chord is the last strip's right chord, the same corners subtracted.
+    float sharedChord = (LL - baseTL).magnitude();
+    // One guess at each strip's curve segment, kept from step to step (its angle of attack moves little).
+    curveSegments_.resize(static_cast<size_t>(foilSubdivisions));
     float totalLift = 0, totalDrag = 0, totalMoment = 0;
     for (int i = 0; i < foilSubdivisions; ++i) {
         const float f1 = static_cast<float>(i + 1) / n;
@@ -188,7 +192,7 @@ void VantorAerofoil::AnalyseForces(const Frame& frame) {
             TR = MathBase::EstimateSectionPosition(TR, LR, controlTipChord * 0.01f) + rightExtension;
         }
         // The strip's two chords, each read once: they give its centre, its mean chord and its area.
-        const float leftChord = (LL - TL).magnitude();
+        const float leftChord = deflected ? (LL - TL).magnitude() : sharedChord;
         const float rightChord = (LR - TR).magnitude();
         const float f = MathBase::EstimateCenterFactor(rightChord, leftChord);
         const Vector3 B = MathBase::EstimateSectionPosition(TL, LL, f);
@@ -217,7 +221,8 @@ void VantorAerofoil::AnalyseForces(const Frame& frame) {
             MathBase::EstimatePanelSectionArea(leftChord, (TR - TL).magnitude(), rightChord, (LL - LR).magnitude());
         const float y = (RootChordTrailing - TL).magnitude();
         const float meanChord = MathBase::EstimateMeanChord(leftChord, rightChord);
-        const Vector3 coefficients = MathBase::EvaluateCoefficients(root, tip, alpha, y, foilSpan);
+        const Vector3 coefficients = MathBase::EvaluateCoefficients(root, tip, alpha, y, foilSpan,
+                                                                    curveSegments_[static_cast<size_t>(i)]);
 
         const float q = 0.5f * rho * speedSquared;
         const float lift = q * coefficients.x * area * sweepCorrectionFactor;
@@ -242,6 +247,7 @@ void VantorAerofoil::AnalyseForces(const Frame& frame) {
 
         LL = LR;
         baseTL = baseTR;
+        sharedChord = rightChord;
     }
     TotalLift = totalLift;
     TotalDrag = totalDrag;

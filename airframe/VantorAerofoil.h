@@ -22,7 +22,9 @@
 // would fail: the geometry is measured from the object before the start-up dimensions are derived (a
 // surface needs no authoring tool), a span of 0 means no sweep correction, an unset `foil` means the
 // surface itself, and the airflow at a strip is the point velocity plus the wind, the rotation counted once.
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "host/assets/Asset.h"
 #include "host/math/Quaternion.h"
@@ -122,6 +124,9 @@ private:
     void AnalyseForces(const Frame& frame);
 
     SweepDirection appliedSweep = SweepDirection::Unswept;  // the direction sweepString names
+    // Per strip, the airfoil curves' segment at its last angle of attack: a guess that is checked at each
+    // reading, sized when the strip count changes.
+    std::vector<std::size_t> curveSegments_;
 };
 
 }  // namespace vantor

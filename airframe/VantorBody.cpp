@@ -1,6 +1,7 @@
 #include "airframe/VantorBody.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "core/MathBase.h"
@@ -65,7 +66,12 @@ float VantorBody::EstimateSkinDragCoefficient(float velocity) {
     const float re = EstimateRe(velocity);
     const float c = frictionDragCurve.Evaluate(re) / 1000;
     const float L = aircraftLength, D = maximumDiameter;
-    return 1.03f * c * (1 + (L / D) * 0.0025f * std::pow(re, -0.2f) + std::pow(D / L, 1.5f) + 7 * std::pow(D / L, 3.0f));
+    const std::uint32_t lengthBits = std::bit_cast<std::uint32_t>(L), diameterBits = std::bit_cast<std::uint32_t>(D);
+    ShapeTerms& shape = shapeTerms_;
+    if (!shape.worked || shape.length != lengthBits || shape.diameter != diameterBits) {
+        shape = {lengthBits, diameterBits, true, (L / D) * 0.0025f, std::pow(D / L, 1.5f), 7 * std::pow(D / L, 3.0f)};
+    }
+    return 1.03f * c * (1 + shape.slenderness * std::pow(re, -0.2f) + shape.bluntness + shape.cubedBluntness);
 }
 
 void VantorBody::FixedUpdate() {

@@ -19,6 +19,7 @@
 // Set up by the aircraft's controller. Choices where the plain reading would fail: the body steps only
 // once its start-up succeeded; its own start stays silent when a controller above it will set it up; the
 // friction curve is built at start-up when the file gives none; a length of 0 adds no skin drag.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,15 @@ public:
 
 private:
     void AddSection(engine::Vector3 localPosition);
+
+    // The skin drag's form-factor terms that follow from the length and the diameter alone (three powers),
+    // kept for the pair of values, bit for bit, that they were worked out from.
+    struct ShapeTerms {
+        std::uint32_t length = 0, diameter = 0;
+        bool worked = false;
+        float slenderness = 0, bluntness = 0, cubedBluntness = 0;
+    };
+    ShapeTerms shapeTerms_;
 };
 
 }  // namespace vantor

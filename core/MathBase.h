@@ -1,6 +1,7 @@
 #pragma once
 // Shared conversions and aerodynamic helpers. Stateless; the only data are the constants.
 #include <cmath>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -83,18 +84,20 @@ public:
                                         (leadingLeft - leadingRight).magnitude());
     }
     // Lift, drag and moment coefficients at alpha (degrees), blended root to tip by panelSpan / foilLength.
-    // One airfoil at root and tip is read once.
+    // One airfoil at root and tip is read once. An airfoil's tables stand at the same angles, so the curves
+    // share one guess at alpha's segment (see AnimationCurve::Evaluate), which the caller may keep.
     template <class Airfoil>
     static engine::Vector3 EvaluateCoefficients(const Airfoil& root, const Airfoil& tip, float alpha,
-                                                float panelSpan, float foilLength) {
+                                                float panelSpan, float foilLength, std::size_t& segment) {
         const float f = panelSpan / foilLength;
         auto blend = [f](float r, float t) { return r + (t - r) * f; };
         const bool one = &root == &tip;
-        const float rootLift = root.liftCurve.Evaluate(alpha), rootDrag = root.dragCurve.Evaluate(alpha);
-        const float rootMoment = root.momentCurve.Evaluate(alpha);
-        return {blend(rootLift, one ? rootLift : tip.liftCurve.Evaluate(alpha)),
-                blend(rootDrag, one ? rootDrag : tip.dragCurve.Evaluate(alpha)),
-                blend(rootMoment, one ? rootMoment : tip.momentCurve.Evaluate(alpha))};
+        const float rootLift = root.liftCurve.Evaluate(alpha, segment);
+        const float rootDrag = root.dragCurve.Evaluate(alpha, segment);
+        const float rootMoment = root.momentCurve.Evaluate(alpha, segment);
+        return {blend(rootLift, one ? rootLift : tip.liftCurve.Evaluate(alpha, segment)),
+                blend(rootDrag, one ? rootDrag : tip.dragCurve.Evaluate(alpha, segment)),
+                blend(rootMoment, one ? rootMoment : tip.momentCurve.Evaluate(alpha, segment))};
     }
 
     // Air properties against temperature in kelvin, 250-1500 K (clamped outside): specific heat cp in

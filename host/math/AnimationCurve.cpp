@@ -89,19 +89,15 @@ bool AnimationCurve::FillLookup() const {
     return true;
 }
 
-float AnimationCurve::Evaluate(float t) const {
-    if (keys_.empty()) return 0.0f;
+inline size_t AnimationCurve::FindSegment(float t) const {
     const Keyframe& front = keys_.front();
-    // A NaN fails the comparison too: it has no place on the curve, and callers' guards see it.
-    if (!(t > front.time)) return std::isnan(t) ? t : front.value;
-    if (t >= keys_.back().time) return keys_.back().value;  // a single key included
-    // The segment is [end-1, end): keys are strictly increasing, so it is the one that brackets t.
     size_t end;
     if (lookupState_.load(std::memory_order_acquire) == kReady || FillLookup()) {
-        // t lies strictly inside the key range, so the position is finite and not negative, and the walks
-        // stop at the back key (above t) and the front key (below t) at the latest.
+        // t lies strictly inside the key range, so the position is finite, not negative and below the
+        // slice count (the signed conversion needs no range test), and the walks stop at the back key
+        // (above t) and the front key (below t) at the latest.
         const double position = (static_cast<double>(t) - static_cast<double>(front.time)) * lookupScale_;
-        end = lookup_[std::min(static_cast<size_t>(position), lookup_.size() - 1)];
+        end = lookup_[std::min(static_cast<size_t>(static_cast<std::ptrdiff_t>(position)), lookup_.size() - 1)];
         for (int step = 0; keys_[end].time <= t; ++step, ++end)
             if (step == kWalkLimit) {
                 end = UpperBound(keys_, end, t);
@@ -112,23 +108,74 @@ float AnimationCurve::Evaluate(float t) const {
     } else {
         end = UpperBound(keys_, 0, t);  // another reader is filling the slices
     }
+    return end;
+}
+
+namespace {
+
+HermiteWeights Weigh(float t, float time0, float time1) {
+    const float d = time1 - time0;
+    const float s = (t - time0) / d;
+    const float s2 = s * s, s3 = s2 * s;
+    const float h00 = 2 * s3 - 3 * s2 + 1;
+    const float h01 = -2 * s3 + 3 * s2;
+    return {d, s, s2, s3, h00, h01};
+}
+
+}  // namespace
+
+inline bool AnimationCurve::Outside(float t, float& value) const {
+    if (keys_.empty()) {
+        value = 0.0f;
+        return true;
+    }
+    const Keyframe& front = keys_.front();
+    // A NaN fails the comparison too: it has no place on the curve, and callers' guards see it.
+    if (!(t > front.time)) {
+        value = std::isnan(t) ? t : front.value;
+        return true;
+    }
+    if (t >= keys_.back().time) {  // a single key included
+        value = keys_.back().value;
+        return true;
+    }
+    return false;
+}
+
+inline bool AnimationCurve::Brackets(size_t end, float t) const {
+    // 0 wraps round to fail the first test.
+    return end - 1 < keys_.size() - 1 && keys_[end - 1].time <= t && t < keys_[end].time;
+}
+
+inline float AnimationCurve::Sum(const HermiteWeights& w, size_t end) const {
     const Keyframe& k0 = keys_[end - 1];
     const Keyframe& k1 = keys_[end];
     float m0 = k0.outTangent, m1 = k1.inTangent;
     if (!flat_ && (std::isinf(m0) || std::isinf(m1))) return k0.value;  // stepped segment holds y0
-    float d = k1.time - k0.time;
-    float s = (t - k0.time) / d;
-    float s2 = s * s, s3 = s2 * s;
-    float h00 = 2 * s3 - 3 * s2 + 1;
-    float h01 = -2 * s3 + 3 * s2;
     if (flat_) {
         // The tangent terms are signed zeros here: added to a sum that is not zero they change nothing.
-        const float values = h00 * k0.value + h01 * k1.value;
+        const float values = w.h00 * k0.value + w.h01 * k1.value;
         if (values != 0.0f) return values;
     }
-    float h10 = s3 - 2 * s2 + s;
-    float h11 = s3 - s2;
-    return h00 * k0.value + h10 * d * m0 + h01 * k1.value + h11 * d * m1;
+    float h10 = w.s3 - 2 * w.s2 + w.s;
+    float h11 = w.s3 - w.s2;
+    return w.h00 * k0.value + h10 * w.d * m0 + w.h01 * k1.value + h11 * w.d * m1;
+}
+
+float AnimationCurve::Evaluate(float t) const {
+    float value;
+    if (Outside(t, value)) return value;
+    // The segment is [end-1, end): keys are strictly increasing, so it is the one that brackets t.
+    const size_t end = FindSegment(t);
+    return Sum(Weigh(t, keys_[end - 1].time, keys_[end].time), end);
+}
+
+float AnimationCurve::Evaluate(float t, std::size_t& segment) const {
+    float value;
+    if (Outside(t, value)) return value;
+    // Keys strictly increasing: a guess whose keys bracket t names t's one segment.
+    if (!Brackets(segment, t)) segment = FindSegment(t);
+    return Sum(Weigh(t, keys_[segment - 1].time, keys_[segment].time), segment);
 }
 
 }  // namespace engine

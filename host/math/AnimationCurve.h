@@ -15,6 +15,11 @@ struct Keyframe {
     constexpr bool operator==(const Keyframe&) const = default;
 };
 
+// The Hermite basis at a time within a segment, from the segment's key times alone.
+struct HermiteWeights {
+    float d, s, s2, s3, h00, h01;
+};
+
 class AnimationCurve {
 public:
     AnimationCurve() = default;
@@ -39,6 +44,11 @@ public:
     bool AddKey(const Keyframe& key);
 
     float Evaluate(float t) const;
+    // The same value, with `segment` the index of the key that ends t's segment: a guess on entry (any
+    // number; a wrong one costs the lookup) and the one read on return (unchanged where t lies outside
+    // the keys). Curves whose keys stand at the same times, and a reading that moves little from one step
+    // to the next, share one guess and skip the lookup.
+    float Evaluate(float t, std::size_t& segment) const;
 
     int length() const { return static_cast<int>(keys_.size()); }
     const Keyframe& operator[](int i) const { return keys_[static_cast<size_t>(i)]; }
@@ -49,6 +59,14 @@ private:
     enum LookupState : int { kStale, kBuilding, kReady };
 
     void KeysChanged();
+    // The clamped value where t is not strictly inside the key range (t itself for a NaN); false inside.
+    bool Outside(float t, float& value) const;
+    // Whether the segment ending at key `end` brackets t (any number may be asked).
+    bool Brackets(size_t end, float t) const;
+    // The index of the key that ends the segment bracketing t, for a t strictly inside the key range.
+    size_t FindSegment(float t) const;
+    // The Hermite sum over the segment ending at `end`, with the weights of t there.
+    float Sum(const HermiteWeights& w, size_t end) const;
     // Fills the slices unless another reader is at it; true when they are ready.
     bool FillLookup() const;
 

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -228,4 +230,68 @@ TEST_F(AerofoilTest, FinTurnsTheNoseIntoTheSideslipAndCountsTheRotationOnce) {
     fin->AnalyseForces();
     const float fromSliding = std::hypot(fin->TotalLift, fin->TotalDrag);
     EXPECT_NEAR(fromRotation, fromSliding, 0.05f * fromSliding);
+}
+
+// Each strip keeps its airfoil curves' segment from step to step and the undeflected strips share their
+// chords: a surface that has flown other flows, with another airfoil and other strip counts, reads to the
+// bit what a new surface reads in the same state.
+TEST_F(AerofoilTest, AFlownSurfaceReadsWhatANewOneReads) {
+    // The same polar half a degree on: every segment's angles differ from the original's.
+    auto shifted = std::make_shared<KorvaneAirfoil>(*Naca0012());
+    for (AnimationCurve* curve : {&shifted->liftCurve, &shifted->dragCurve, &shifted->momentCurve}) {
+        AnimationCurve moved;
+        for (const Keyframe& k : curve->keys()) moved.AddKey(k.time + 0.5f, k.value);
+        *curve = moved;
+    }
+    const Vector3 place{0, 0, -4}, size{2, 0.05f, 0.5f};
+    VantorAerofoil* flown = Surface("Flown", place, size);
+    struct Case {
+        const char* name;
+        Vector3 velocity, angular;
+        bool shiftedAirfoil;
+        int strips;
+    } cases[] = {
+        {"sinking", {0, -3, 30}, {}, false, 5},
+        {"climbing", {0, 3, 30}, {}, false, 5},
+        {"steep, rolling", {0, -20, 10}, {0.4f, 0, 0.3f}, false, 5},
+        {"sinking again", {0, -3, 30}, {}, false, 5},
+        {"another airfoil", {0, -3, 30}, {}, true, 5},
+        {"more strips", {0, -4, 25}, {0, 0.2f, 0}, true, 7},
+        {"fewer strips", {0, -4, 25}, {0, 0.2f, 0}, false, 3},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VantorAerofoil* fresh = Surface("Fresh " + std::to_string(n++), place, size);
+        for (VantorAerofoil* foil : {flown, fresh}) {
+            if (c.shiftedAirfoil) foil->rootAirfoil = foil->tipAirfoil = shifted;
+            else foil->rootAirfoil = foil->tipAirfoil = Naca0012();
+            foil->foilSubdivisions = c.strips;
+            foil->taperPercentage = 40;  // every strip's chords differ
+        }
+        Move(c.velocity, c.angular);
+        for (VantorAerofoil* foil : {flown, fresh}) {
+            foil->AnalyseStructure();
+            foil->AnalyseForces();
+        }
+        EXPECT_GT(std::fabs(flown->TotalLift), 1.0f);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(flown->TotalLift), std::bit_cast<std::uint32_t>(fresh->TotalLift));
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(flown->TotalDrag), std::bit_cast<std::uint32_t>(fresh->TotalDrag));
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(flown->TotalMoment),
+                  std::bit_cast<std::uint32_t>(fresh->TotalMoment));
+    }
+}
+
+// In an even flow every strip meets the same angle of attack, so a tapered surface lifts by its area: each
+// strip's chords are its own, also where neighbouring strips share one.
+TEST_F(AerofoilTest, TaperedStripsLiftByTheirArea) {
+    VantorAerofoil* plain = Surface("Plain", {0, 0, -4}, {2, 0.05f, 0.5f});
+    VantorAerofoil* tapered = Surface("Tapered", {0, 0, -4}, {2, 0.05f, 0.5f});
+    tapered->taperPercentage = 40;  // the tip chord 0.6 of the root chord: 0.8 of the plain area
+    Move({0, -3, 30});
+    for (VantorAerofoil* foil : {plain, tapered}) {
+        foil->AnalyseStructure();
+        foil->AnalyseForces();
+    }
+    EXPECT_NEAR(tapered->TotalLift / plain->TotalLift, 0.8f, 1e-4f);
 }

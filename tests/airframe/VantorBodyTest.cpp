@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 #include "core/VantorControlModule.h"
@@ -131,6 +133,24 @@ TEST_F(BodyTest, SkinFrictionOpposesThePathWithTheCurveAndTheFormFactor) {
     body->k = 3.33f;
     const float square = body->EstimateSkinDragCoefficient(50);
     EXPECT_NEAR(square, 1.03f * curve * (9 + 0.0025f * std::pow(re, -0.2f)), 1e-6f);
+}
+
+// The form-factor terms of the length and diameter are kept between steps: a body whose shape changes reads
+// to the bit what the whole formula gives for its new shape, a zero's sign included.
+TEST_F(BodyTest, SkinFrictionFollowsEveryChangeOfShape) {
+    struct Shape {
+        float length, diameter;
+    } shapes[] = {{9.5f, 1.8f}, {9.5f, 1.8f}, {9.5f, 2.2f}, {12, 2.2f}, {12, 0.0f}, {12, -0.0f}, {-12, 2.2f}, {9.5f, 1.8f}};
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(testing::Message() << shape.length << " m by " << shape.diameter << " m");
+        body->aircraftLength = shape.length;
+        body->maximumDiameter = shape.diameter;
+        const float got = body->EstimateSkinDragCoefficient(50);
+        const float re = body->RE, L = shape.length, D = shape.diameter;
+        const float want = 1.03f * (body->frictionDragCurve.Evaluate(re) / 1000) *
+                           (1 + (L / D) * 0.0025f * std::pow(re, -0.2f) + std::pow(D / L, 1.5f) + 7 * std::pow(D / L, 3.0f));
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(got), std::bit_cast<std::uint32_t>(want)) << got << " against " << want;
+    }
 }
 
 TEST_F(BodyTest, ShapeProcessingSizesTheSectionsBeforeMeasuringThem) {

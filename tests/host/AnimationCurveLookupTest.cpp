@@ -1,5 +1,5 @@
-// The curve finds its segment through slices of the key range and shortens the Hermite sum when every
-// tangent is zero; neither may change a single bit of what the plain evaluation gives.
+// The curve finds its segment through slices of the key range or a caller's guess, and shortens the Hermite
+// sum when every tangent is zero; none of these may change a single bit of what the plain evaluation gives.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -55,9 +55,23 @@ void ExpectSameAsPlain(const AnimationCurve& curve, std::mt19937& random) {
         }
     }
     std::shuffle(times.begin(), times.end(), random);
+    // A segment guess carried from the last reading (mostly wrong in this order), and ones that are wrong
+    // on purpose: none, past the keys, and a neighbour of the right one.
+    size_t carried = 0;
+    std::uniform_int_distribution<size_t> anyGuess(0, keys.size() + 2);
     for (float t : times) {
         const float got = curve.Evaluate(t), want = PlainEvaluate(keys, t);
         ASSERT_TRUE(SameBits(got, want)) << "t = " << t << ": " << got << ", plainly " << want;
+        ASSERT_TRUE(SameBits(curve.Evaluate(t, carried), want)) << "t = " << t << ", carried guess";
+        for (size_t guess : {size_t{0}, keys.size(), anyGuess(random)}) {
+            ASSERT_TRUE(SameBits(curve.Evaluate(t, guess), want)) << "t = " << t << ", guess " << guess;
+            // The guess now names t's segment: read again with it, and one key either side.
+            if (guess > 0 && guess < keys.size() && t > keys.front().time && t < keys.back().time) {
+                ASSERT_TRUE(keys[guess - 1].time <= t && t < keys[guess].time) << "t = " << t;
+                for (size_t near : {guess, guess - 1, guess + 1})
+                    ASSERT_TRUE(SameBits(curve.Evaluate(t, near), want)) << "t = " << t << ", guess " << near;
+            }
+        }
     }
 }
 
