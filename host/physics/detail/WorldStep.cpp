@@ -49,9 +49,24 @@ bool IsBelow(const Transform& t, const Transform& ancestor) {
     return false;
 }
 
+// The key of the transforms a collider's pose in its body's frame is composed from (Collider::Record). By
+// object ids, which are never reused, so an object made where a removed one was is not taken for it. False
+// when the collider is not below its body (such a pose follows the world poses and is composed every step).
+bool PoseKeyOf(const Transform& collider, const Transform& body, uint64_t& chain, uint64_t& versions) {
+    chain = 0;
+    versions = 0;
+    for (const Transform* t = &collider; t; t = t->parent()) {
+        if (t == &body) return true;
+        chain = chain * 1000003u ^ KeyOf(t->id());
+        versions += t->version();
+    }
+    return false;
+}
+
 }  // namespace
 
-btTransform PhysicsWorld::Impl::RelativePose(const Rigidbody::State& s, const Collider::Record& r) const {
+btTransform PhysicsWorld::Impl::RelativePose(const Rigidbody::State& s, const Collider::Record& r,
+                                             Vector3 bodyScale) const {
     const Transform* bodyTransform = s.rb->transform();
     const Transform* colliderTransform = r.collider->transform();
     if (bodyTransform == colliderTransform) return r.parts.offset;
@@ -60,7 +75,7 @@ btTransform PhysicsWorld::Impl::RelativePose(const Rigidbody::State& s, const Co
         return PoseOf(*bodyTransform).inverse() * PoseOf(*colliderTransform) * r.parts.offset;
     Vector3 p, scale;
     Quaternion q;
-    PoseIn(*colliderTransform, *bodyTransform, bodyTransform->lossyScale(), p, q, scale);
+    PoseIn(*colliderTransform, *bodyTransform, bodyScale, p, q, scale);
     return btTransform(ToBt(q), ToBt(p)) * r.parts.offset;
 }
 
@@ -166,9 +181,11 @@ void PhysicsWorld::Impl::UpdateContinuous(Rigidbody::State& s) {
 void PhysicsWorld::Impl::RebuildBody(Rigidbody::State& s) {
     btCompoundShape& cs = *s.compound;
     while (cs.getNumChildShapes() > 0) cs.removeChildShapeByIndex(cs.getNumChildShapes() - 1);
+    const Vector3 bodyScale = s.rb->transform()->lossyScale();
     for (Collider::Record* r : s.solids) {
-        r->lastPose = RelativePose(s, *r);
+        r->lastPose = RelativePose(s, *r, bodyScale);
         r->hasLastPose = true;
+        r->hasPoseKey = false;  // the shape's offset may be new
     }
     ComputeDerived(s);
     SetFrame(s, ComFrame(s));
@@ -248,8 +265,19 @@ void PhysicsWorld::Impl::ApplyMassProperties(Rigidbody::State& s) {
 void PhysicsWorld::Impl::SyncChildPoses(Rigidbody::State& s) {
     if (s.solids.empty()) return;
     bool moved = false;
+    const Transform& bodyTransform = *s.rb->transform();
+    const Vector3 bodyScale = bodyTransform.lossyScale();
     for (Collider::Record* r : s.solids) {
-        btTransform rel = RelativePose(s, *r);
+        uint64_t chain, versions;
+        const bool keyed = PoseKeyOf(*r->collider->transform(), bodyTransform, chain, versions);
+        if (keyed && r->hasPoseKey && chain == r->poseChain && versions == r->poseVersions &&
+            bodyScale == r->poseScale)
+            continue;  // composed from the same local poses: the same pose
+        r->poseChain = chain;
+        r->poseVersions = versions;
+        r->poseScale = bodyScale;
+        r->hasPoseKey = keyed;
+        btTransform rel = RelativePose(s, *r, bodyScale);
         if (!(rel == r->lastPose)) {
             r->lastPose = rel;
             moved = true;
