@@ -455,6 +455,7 @@ void PhysicsWorld::Impl::Attach(Collider::Record& r, Rigidbody::State* body, con
     r.body = body;
     r.placed = true;
     r.hasLastPose = false;
+    r.hasPoseKey = false;
     if (body && !r.trigger) {
         body->solids.push_back(&r);
         r.object = &body->object;
@@ -491,6 +492,7 @@ void PhysicsWorld::Impl::Detach(Collider::Record& r, bool notify) {
     r.placed = false;
     r.body = nullptr;
     r.hasLastPose = false;
+    r.hasPoseKey = false;
     if (r.wheel) {
         if (body) body->wheels.erase(std::remove(body->wheels.begin(), body->wheels.end(), &r), body->wheels.end());
         WheelSolver::Reset(*r.wheel);

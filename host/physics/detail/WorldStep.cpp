@@ -49,17 +49,29 @@ bool IsBelow(const Transform& t, const Transform& ancestor) {
     return false;
 }
 
-// The key of the transforms a collider's pose in its body's frame is composed from (Collider::Record). By
-// object ids, which are never reused, so an object made where a removed one was is not taken for it. False
-// when the collider is not below its body (such a pose follows the world poses and is composed every step).
-bool PoseKeyOf(const Transform& collider, const Transform& body, uint64_t& chain, uint64_t& versions) {
+// The key of the transforms a collider's pose in `frame` (its body's; null for the world) is composed from
+// (Collider::Record). By object ids, which are never reused, so an object made where a removed one was is not
+// taken for it. False when the collider is not below that frame (such a pose is composed every step).
+bool PoseKeyOf(const Transform& collider, const Transform* frame, uint64_t& chain, uint64_t& versions) {
     chain = 0;
     versions = 0;
     for (const Transform* t = &collider; t; t = t->parent()) {
-        if (t == &body) return true;
+        if (t == frame) return true;
         chain = chain * 1000003u ^ KeyOf(t->id());
         versions += t->version();
     }
+    return !frame;
+}
+
+// Whether the pose last composed for `r` came from the same transforms and versions (and stored the key).
+bool SamePoseKey(Collider::Record& r, bool keyed, uint64_t chain, uint64_t versions, Vector3 scale) {
+    if (keyed && r.hasLastPose && r.hasPoseKey && chain == r.poseChain && versions == r.poseVersions &&
+        scale == r.poseScale)
+        return true;
+    r.poseChain = chain;
+    r.poseVersions = versions;
+    r.poseScale = scale;
+    r.hasPoseKey = keyed;
     return false;
 }
 
@@ -269,15 +281,10 @@ void PhysicsWorld::Impl::SyncChildPoses(Rigidbody::State& s) {
     const Vector3 bodyScale = bodyTransform.lossyScale();
     for (Collider::Record* r : s.solids) {
         uint64_t chain, versions;
-        const bool keyed = PoseKeyOf(*r->collider->transform(), bodyTransform, chain, versions);
-        if (keyed && r->hasPoseKey && chain == r->poseChain && versions == r->poseVersions &&
-            bodyScale == r->poseScale)
-            continue;  // composed from the same local poses: the same pose
-        r->poseChain = chain;
-        r->poseVersions = versions;
-        r->poseScale = bodyScale;
-        r->hasPoseKey = keyed;
+        const bool keyed = PoseKeyOf(*r->collider->transform(), &bodyTransform, chain, versions);
+        if (SamePoseKey(*r, keyed, chain, versions, bodyScale)) continue;  // the same local poses, the same pose
         btTransform rel = RelativePose(s, *r, bodyScale);
+        r->hasPoseKey = r->hasPoseKey && rel == rel;  // one that is not a number is composed every step
         if (!(rel == r->lastPose)) {
             r->lastPose = rel;
             moved = true;
@@ -298,7 +305,12 @@ void PhysicsWorld::Impl::SyncChildPoses(Rigidbody::State& s) {
 void PhysicsWorld::Impl::SyncStandalonePoses() {
     for (auto& r : colliders) {
         if (!r->own) continue;
-        btTransform pose = PoseOf(*r->collider->transform()) * r->parts.offset;
+        uint64_t chain, versions;
+        const Transform& t = *r->collider->transform();
+        const bool keyed = PoseKeyOf(t, nullptr, chain, versions);
+        if (SamePoseKey(*r, keyed, chain, versions, Vector3::zero())) continue;
+        btTransform pose = PoseOf(t) * r->parts.offset;
+        r->hasPoseKey = r->hasPoseKey && pose == pose;  // one that is not a number is placed every step
         if (r->hasLastPose && pose == r->lastPose) continue;
         r->lastPose = pose;
         r->hasLastPose = true;
