@@ -174,6 +174,7 @@ struct Rigidbody::State {
     Quaternion derivedRotation;
     Vector3 derivedUnitInertia{1, 1, 1};
     btTransform frame = btTransform::getIdentity();  // centre-of-mass frame applied to Bullet
+    btTransform frameInverse = btTransform::getIdentity().inverse();  // kept with it: used several times a step
     bool hasFrame = false;
     float validMass = 1.0f;
     bool warnedMass = false, warnedNonFinite = false;

@@ -140,6 +140,7 @@ void PhysicsWorld::Impl::SetFrame(Rigidbody::State& s, const btTransform& f) {
     btRigidBody& b = *s.body;
     if (!s.hasFrame) {
         s.frame = f;
+        s.frameInverse = f.inverse();
         s.hasFrame = true;
         btTransform w = PoseOf(*s.rb->transform()) * f;
         b.setWorldTransform(w);
@@ -149,12 +150,13 @@ void PhysicsWorld::Impl::SetFrame(Rigidbody::State& s, const btTransform& f) {
     if (f == s.frame) return;
     // The object stays put; the body frame moves under it, and keeps the velocity of the material there.
     btTransform bodyWorld = b.getWorldTransform();
-    btTransform next = bodyWorld * s.frame.inverse() * f;
+    btTransform next = bodyWorld * s.frameInverse * f;
     if (!s.kinematic)
         b.setLinearVelocity(b.getLinearVelocity() + b.getAngularVelocity().cross(next.getOrigin() - bodyWorld.getOrigin()));
     b.setWorldTransform(next);
     b.setInterpolationWorldTransform(next);
     s.frame = f;
+    s.frameInverse = f.inverse();
 }
 
 void PhysicsWorld::Impl::SwitchKinematic(Rigidbody::State& s, bool kinematic) {
@@ -201,8 +203,7 @@ void PhysicsWorld::Impl::RebuildBody(Rigidbody::State& s) {
     }
     ComputeDerived(s);
     SetFrame(s, ComFrame(s));
-    btTransform inverse = s.frame.inverse();
-    for (Collider::Record* r : s.solids) cs.addChildShape(inverse * r->lastPose, r->parts.shape.get());
+    for (Collider::Record* r : s.solids) cs.addChildShape(s.frameInverse * r->lastPose, r->parts.shape.get());
     cs.recalculateLocalAabb();
     s.childFrame = s.frame;
     if (s.rb->isKinematic != s.kinematic) SwitchKinematic(s, s.rb->isKinematic);
@@ -228,8 +229,10 @@ void PhysicsWorld::Impl::PlaceBody(Rigidbody::State& s, float dt) {
     Vector3 p = t.position();
     Quaternion q = t.rotation();
     btRigidBody& b = *s.body;
-    btTransform target = btTransform(ToBt(q), ToBt(p)) * s.frame;
+    // Made only where it is needed: a dynamic body left alone by code is not placed.
+    auto targetOf = [&] { return btTransform(ToBt(q), ToBt(p)) * s.frame; };
     if (s.kinematic) {
+        const btTransform target = targetOf();
         if (!s.hasWritten) {
             b.setWorldTransform(target);
             b.setInterpolationWorldTransform(target);
@@ -248,6 +251,7 @@ void PhysicsWorld::Impl::PlaceBody(Rigidbody::State& s, float dt) {
         s.hasWritten = true;
     } else if (!s.hasWritten || p != s.writtenPosition || q != s.writtenRotation) {
         // Moved by code since the last step: a teleport that keeps the velocity.
+        const btTransform target = targetOf();
         b.setWorldTransform(target);
         b.setInterpolationWorldTransform(target);
     }
@@ -295,9 +299,8 @@ void PhysicsWorld::Impl::SyncChildPoses(Rigidbody::State& s) {
         SetFrame(s, ComFrame(s));
     }
     if (!moved && s.frame == s.childFrame) return;
-    btTransform inverse = s.frame.inverse();
     for (int i = 0; i < static_cast<int>(s.solids.size()); ++i)
-        s.compound->updateChildTransform(i, inverse * s.solids[size_t(i)]->lastPose, false);
+        s.compound->updateChildTransform(i, s.frameInverse * s.solids[size_t(i)]->lastPose, false);
     s.compound->recalculateLocalAabb();
     s.childFrame = s.frame;
 }
@@ -376,7 +379,7 @@ void PhysicsWorld::Impl::WriteBack(Rigidbody::State& s, float dt) {
         b.setWorldTransform(next);
         b.setInterpolationWorldTransform(next);
     }
-    btTransform object = b.getWorldTransform() * s.frame.inverse();
+    btTransform object = b.getWorldTransform() * s.frameInverse;
     if (!IsFinite(object.getOrigin())) return;  // never expected: inputs are sanitised
     s.rb->transform()->SetPositionAndRotation(FromBt(object.getOrigin()), FromBt(object.getRotation()));
 }
