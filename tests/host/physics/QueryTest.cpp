@@ -166,3 +166,19 @@ TEST_F(PhysicsStaticQuery, AStaticColliderIsFoundWhereverItsObjectWasLastMoved) 
         EXPECT_NEAR(faceAt(), c.face, 1e-4f);
     }
 }
+
+TEST_F(PhysicsStaticQuery, QueriesAskTheWorldOfTheSceneActiveNow) {
+    // Each scene replaces the last, very likely where it was freed: every query must reach the new world.
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        runtime.SetScene(nullptr);
+        scene = runtime.SetScene(std::make_unique<Scene>("scene-" + std::to_string(i)));
+        Collider* box = Box(Make("Box", {0, 0, 5.0f + float(i)}), {1, 1, 1});
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+        EXPECT_EQ(hit.collider, box);
+        EXPECT_NEAR(hit.distance, 4.5f + float(i), 1e-5f);
+    }
+    runtime.SetScene(nullptr);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100));
+}
