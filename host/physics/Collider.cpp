@@ -36,10 +36,21 @@ bool ColliderGeometry::operator==(const ColliderGeometry& o) const {
     auto sameList = [](const auto* a, const auto* b) {
         return a == b && (!a || a->size() == b->size());
     };
-    return kind == o.kind && center == o.center && halfExtents == o.halfExtents && radius == o.radius &&
-           height == o.height && axis == o.axis && scale == o.scale && sameList(vertices, o.vertices) &&
-           sameList(triangles, o.triangles) && sameList(heights, o.heights) && resolution == o.resolution &&
-           size == o.size;
+    if (kind != o.kind || !(center == o.center)) return false;
+    // Only what a shape of the kind is built from: the polling of every collider each step compares these.
+    switch (kind) {
+        case Kind::None: return true;
+        case Kind::Box: return halfExtents == o.halfExtents;
+        case Kind::Sphere: return radius == o.radius;
+        case Kind::Capsule: return radius == o.radius && height == o.height && axis == o.axis;
+        case Kind::Mesh:
+            return scale == o.scale && sameList(vertices, o.vertices) && sameList(triangles, o.triangles);
+        case Kind::HeightField:
+            return scale == o.scale && size == o.size && resolution == o.resolution && sameList(heights, o.heights);
+    }
+    return halfExtents == o.halfExtents && radius == o.radius && height == o.height && axis == o.axis &&
+           scale == o.scale && sameList(vertices, o.vertices) && sameList(triangles, o.triangles) &&
+           sameList(heights, o.heights) && resolution == o.resolution && size == o.size;
 }
 
 void Collider::Reflect(TypeBuilder<Collider>& t) {

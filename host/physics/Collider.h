@@ -94,7 +94,8 @@ struct ColliderGeometry {
     int resolution = 0;                // HeightField samples a side
     Vector3 size;                      // HeightField extent x, height scale y, extent z
 
-    // Same shape; lists compare by identity and length, not content.
+    // Same shape: the same kind and centre, and the same fields of that kind (the others are left out); lists
+    // compare by identity and length, not content.
     bool operator==(const ColliderGeometry& o) const;
 };
 

@@ -6,6 +6,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
 #include <algorithm>
+#include <atomic>
 
 #include "host/physics/WheelCollider.h"
 #include "host/physics/detail/PhysicsInternal.h"
@@ -118,10 +119,34 @@ Collider::Record* ColliderOfWrapper(const btCollisionObjectWrapper* wrapper) {
 
 // ---- PhysicsWorld ----
 
-PhysicsWorld::PhysicsWorld(Scene& scene) : impl_(std::make_unique<Impl>(*this, scene)) {}
-PhysicsWorld::~PhysicsWorld() = default;
+namespace {
 
-PhysicsWorld* PhysicsWorld::Of(const Scene* scene) { return scene ? scene->GetSystem<PhysicsWorld>() : nullptr; }
+// Queries ask for the world of the same scene many times a step: the last answer is kept per thread, and any
+// world made or destroyed anywhere retires every kept answer (a new scene may sit where an old one was).
+std::atomic<uint64_t> worldsEpoch{1};
+
+struct KnownWorld {
+    const Scene* scene = nullptr;
+    PhysicsWorld* world = nullptr;
+    uint64_t epoch = 0;
+};
+thread_local KnownWorld knownWorld;
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(Scene& scene) : impl_(std::make_unique<Impl>(*this, scene)) {
+    worldsEpoch.fetch_add(1, std::memory_order_relaxed);
+}
+PhysicsWorld::~PhysicsWorld() { worldsEpoch.fetch_add(1, std::memory_order_relaxed); }
+
+PhysicsWorld* PhysicsWorld::Of(const Scene* scene) {
+    if (!scene) return nullptr;
+    const uint64_t epoch = worldsEpoch.load(std::memory_order_relaxed);
+    KnownWorld& known = knownWorld;
+    if (known.scene == scene && known.epoch == epoch) return known.world;
+    known = {scene, scene->GetSystem<PhysicsWorld>(), epoch};
+    return known.world;
+}
 
 void PhysicsWorld::FixedStep(float dt) { impl_->Step(dt); }
 
@@ -455,6 +480,7 @@ void PhysicsWorld::Impl::Attach(Collider::Record& r, Rigidbody::State* body, con
     r.body = body;
     r.placed = true;
     r.hasLastPose = false;
+    r.hasPoseKey = false;
     if (body && !r.trigger) {
         body->solids.push_back(&r);
         r.object = &body->object;
@@ -491,6 +517,7 @@ void PhysicsWorld::Impl::Detach(Collider::Record& r, bool notify) {
     r.placed = false;
     r.body = nullptr;
     r.hasLastPose = false;
+    r.hasPoseKey = false;
     if (r.wheel) {
         if (body) body->wheels.erase(std::remove(body->wheels.begin(), body->wheels.end(), &r), body->wheels.end());
         WheelSolver::Reset(*r.wheel);

@@ -142,6 +142,13 @@ struct Collider::Record {
     bool hasRejected = false;
     btTransform lastPose = btTransform::getIdentity();  // standalone world pose, or pose in the body frame
     bool hasLastPose = false;
+    // What a pose in the body frame was composed from, to tell when it needs composing again: the objects
+    // from this collider's up to the body's, the sum of their transform versions (each only grows), and the
+    // body's scale.
+    uint64_t poseChain = 0;
+    uint64_t poseVersions = 0;
+    Vector3 poseScale;
+    bool hasPoseKey = false;
 
     bool solid() const { return placed && !trigger && !wheel; }
 };
@@ -167,6 +174,7 @@ struct Rigidbody::State {
     Quaternion derivedRotation;
     Vector3 derivedUnitInertia{1, 1, 1};
     btTransform frame = btTransform::getIdentity();  // centre-of-mass frame applied to Bullet
+    btTransform frameInverse = btTransform::getIdentity().inverse();  // kept with it: used several times a step
     bool hasFrame = false;
     float validMass = 1.0f;
     bool warnedMass = false, warnedNonFinite = false;
@@ -331,8 +339,8 @@ struct PhysicsWorld::Impl {
     void ComputeDerived(Rigidbody::State& s);
     void SwitchKinematic(Rigidbody::State& s, bool kinematic);
     void UpdateContinuous(Rigidbody::State& s);
-    // A collider's pose in its body's object frame.
-    btTransform RelativePose(const Rigidbody::State& s, const Collider::Record& r) const;
+    // A collider's pose in its body's object frame, `bodyScale` being the body's lossy scale.
+    btTransform RelativePose(const Rigidbody::State& s, const Collider::Record& r, Vector3 bodyScale) const;
 
     // Queries.
     void PrepareQueries();

@@ -49,9 +49,36 @@ bool IsBelow(const Transform& t, const Transform& ancestor) {
     return false;
 }
 
+// The key of the transforms a collider's pose in `frame` (its body's; null for the world) is composed from
+// (Collider::Record). By object ids, which are never reused, so an object made where a removed one was is not
+// taken for it. False when the collider is not below that frame (such a pose is composed every step).
+bool PoseKeyOf(const Transform& collider, const Transform* frame, uint64_t& chain, uint64_t& versions) {
+    chain = 0;
+    versions = 0;
+    for (const Transform* t = &collider; t; t = t->parent()) {
+        if (t == frame) return true;
+        chain = chain * 1000003u ^ KeyOf(t->id());
+        versions += t->version();
+    }
+    return !frame;
+}
+
+// Whether the pose last composed for `r` came from the same transforms and versions (and stored the key).
+bool SamePoseKey(Collider::Record& r, bool keyed, uint64_t chain, uint64_t versions, Vector3 scale) {
+    if (keyed && r.hasLastPose && r.hasPoseKey && chain == r.poseChain && versions == r.poseVersions &&
+        scale == r.poseScale)
+        return true;
+    r.poseChain = chain;
+    r.poseVersions = versions;
+    r.poseScale = scale;
+    r.hasPoseKey = keyed;
+    return false;
+}
+
 }  // namespace
 
-btTransform PhysicsWorld::Impl::RelativePose(const Rigidbody::State& s, const Collider::Record& r) const {
+btTransform PhysicsWorld::Impl::RelativePose(const Rigidbody::State& s, const Collider::Record& r,
+                                             Vector3 bodyScale) const {
     const Transform* bodyTransform = s.rb->transform();
     const Transform* colliderTransform = r.collider->transform();
     if (bodyTransform == colliderTransform) return r.parts.offset;
@@ -60,7 +87,7 @@ btTransform PhysicsWorld::Impl::RelativePose(const Rigidbody::State& s, const Co
         return PoseOf(*bodyTransform).inverse() * PoseOf(*colliderTransform) * r.parts.offset;
     Vector3 p, scale;
     Quaternion q;
-    PoseIn(*colliderTransform, *bodyTransform, bodyTransform->lossyScale(), p, q, scale);
+    PoseIn(*colliderTransform, *bodyTransform, bodyScale, p, q, scale);
     return btTransform(ToBt(q), ToBt(p)) * r.parts.offset;
 }
 
@@ -113,6 +140,7 @@ void PhysicsWorld::Impl::SetFrame(Rigidbody::State& s, const btTransform& f) {
     btRigidBody& b = *s.body;
     if (!s.hasFrame) {
         s.frame = f;
+        s.frameInverse = f.inverse();
         s.hasFrame = true;
         btTransform w = PoseOf(*s.rb->transform()) * f;
         b.setWorldTransform(w);
@@ -122,12 +150,13 @@ void PhysicsWorld::Impl::SetFrame(Rigidbody::State& s, const btTransform& f) {
     if (f == s.frame) return;
     // The object stays put; the body frame moves under it, and keeps the velocity of the material there.
     btTransform bodyWorld = b.getWorldTransform();
-    btTransform next = bodyWorld * s.frame.inverse() * f;
+    btTransform next = bodyWorld * s.frameInverse * f;
     if (!s.kinematic)
         b.setLinearVelocity(b.getLinearVelocity() + b.getAngularVelocity().cross(next.getOrigin() - bodyWorld.getOrigin()));
     b.setWorldTransform(next);
     b.setInterpolationWorldTransform(next);
     s.frame = f;
+    s.frameInverse = f.inverse();
 }
 
 void PhysicsWorld::Impl::SwitchKinematic(Rigidbody::State& s, bool kinematic) {
@@ -166,14 +195,15 @@ void PhysicsWorld::Impl::UpdateContinuous(Rigidbody::State& s) {
 void PhysicsWorld::Impl::RebuildBody(Rigidbody::State& s) {
     btCompoundShape& cs = *s.compound;
     while (cs.getNumChildShapes() > 0) cs.removeChildShapeByIndex(cs.getNumChildShapes() - 1);
+    const Vector3 bodyScale = s.rb->transform()->lossyScale();
     for (Collider::Record* r : s.solids) {
-        r->lastPose = RelativePose(s, *r);
+        r->lastPose = RelativePose(s, *r, bodyScale);
         r->hasLastPose = true;
+        r->hasPoseKey = false;  // the shape's offset may be new
     }
     ComputeDerived(s);
     SetFrame(s, ComFrame(s));
-    btTransform inverse = s.frame.inverse();
-    for (Collider::Record* r : s.solids) cs.addChildShape(inverse * r->lastPose, r->parts.shape.get());
+    for (Collider::Record* r : s.solids) cs.addChildShape(s.frameInverse * r->lastPose, r->parts.shape.get());
     cs.recalculateLocalAabb();
     s.childFrame = s.frame;
     if (s.rb->isKinematic != s.kinematic) SwitchKinematic(s, s.rb->isKinematic);
@@ -199,8 +229,10 @@ void PhysicsWorld::Impl::PlaceBody(Rigidbody::State& s, float dt) {
     Vector3 p = t.position();
     Quaternion q = t.rotation();
     btRigidBody& b = *s.body;
-    btTransform target = btTransform(ToBt(q), ToBt(p)) * s.frame;
+    // Made only where it is needed: a dynamic body left alone by code is not placed.
+    auto targetOf = [&] { return btTransform(ToBt(q), ToBt(p)) * s.frame; };
     if (s.kinematic) {
+        const btTransform target = targetOf();
         if (!s.hasWritten) {
             b.setWorldTransform(target);
             b.setInterpolationWorldTransform(target);
@@ -219,6 +251,7 @@ void PhysicsWorld::Impl::PlaceBody(Rigidbody::State& s, float dt) {
         s.hasWritten = true;
     } else if (!s.hasWritten || p != s.writtenPosition || q != s.writtenRotation) {
         // Moved by code since the last step: a teleport that keeps the velocity.
+        const btTransform target = targetOf();
         b.setWorldTransform(target);
         b.setInterpolationWorldTransform(target);
     }
@@ -248,8 +281,14 @@ void PhysicsWorld::Impl::ApplyMassProperties(Rigidbody::State& s) {
 void PhysicsWorld::Impl::SyncChildPoses(Rigidbody::State& s) {
     if (s.solids.empty()) return;
     bool moved = false;
+    const Transform& bodyTransform = *s.rb->transform();
+    const Vector3 bodyScale = bodyTransform.lossyScale();
     for (Collider::Record* r : s.solids) {
-        btTransform rel = RelativePose(s, *r);
+        uint64_t chain, versions;
+        const bool keyed = PoseKeyOf(*r->collider->transform(), &bodyTransform, chain, versions);
+        if (SamePoseKey(*r, keyed, chain, versions, bodyScale)) continue;  // the same local poses, the same pose
+        btTransform rel = RelativePose(s, *r, bodyScale);
+        r->hasPoseKey = r->hasPoseKey && rel == rel;  // one that is not a number is composed every step
         if (!(rel == r->lastPose)) {
             r->lastPose = rel;
             moved = true;
@@ -260,9 +299,8 @@ void PhysicsWorld::Impl::SyncChildPoses(Rigidbody::State& s) {
         SetFrame(s, ComFrame(s));
     }
     if (!moved && s.frame == s.childFrame) return;
-    btTransform inverse = s.frame.inverse();
     for (int i = 0; i < static_cast<int>(s.solids.size()); ++i)
-        s.compound->updateChildTransform(i, inverse * s.solids[size_t(i)]->lastPose, false);
+        s.compound->updateChildTransform(i, s.frameInverse * s.solids[size_t(i)]->lastPose, false);
     s.compound->recalculateLocalAabb();
     s.childFrame = s.frame;
 }
@@ -270,7 +308,12 @@ void PhysicsWorld::Impl::SyncChildPoses(Rigidbody::State& s) {
 void PhysicsWorld::Impl::SyncStandalonePoses() {
     for (auto& r : colliders) {
         if (!r->own) continue;
-        btTransform pose = PoseOf(*r->collider->transform()) * r->parts.offset;
+        uint64_t chain, versions;
+        const Transform& t = *r->collider->transform();
+        const bool keyed = PoseKeyOf(t, nullptr, chain, versions);
+        if (SamePoseKey(*r, keyed, chain, versions, Vector3::zero())) continue;
+        btTransform pose = PoseOf(t) * r->parts.offset;
+        r->hasPoseKey = r->hasPoseKey && pose == pose;  // one that is not a number is placed every step
         if (r->hasLastPose && pose == r->lastPose) continue;
         r->lastPose = pose;
         r->hasLastPose = true;
@@ -336,7 +379,7 @@ void PhysicsWorld::Impl::WriteBack(Rigidbody::State& s, float dt) {
         b.setWorldTransform(next);
         b.setInterpolationWorldTransform(next);
     }
-    btTransform object = b.getWorldTransform() * s.frame.inverse();
+    btTransform object = b.getWorldTransform() * s.frameInverse;
     if (!IsFinite(object.getOrigin())) return;  // never expected: inputs are sanitised
     s.rb->transform()->SetPositionAndRotation(FromBt(object.getOrigin()), FromBt(object.getRotation()));
 }

@@ -1,6 +1,7 @@
 // Ray casts and sphere overlaps: nearest and all hits, distance limits, layer masks, triggers, and what
 // the queries see of moving bodies.
 #include <algorithm>
+#include <functional>
 
 #include "tests/host/physics/PhysicsFixture.h"
 
@@ -117,4 +118,67 @@ TEST_F(PhysicsQuery, QueriesSeeBodiesWhereTheLastStepLeftThem) {
     Collider* fresh = Box(Make("Fresh", {0, 30, 0}), {1, 1, 1});
     ASSERT_TRUE(Physics::Raycast({0, 20, 0}, Vector3::up(), hit));
     EXPECT_EQ(hit.collider, fresh);
+}
+
+using PhysicsStaticQuery = PhysicsFixture;
+
+TEST_F(PhysicsStaticQuery, AStaticColliderIsFoundWhereverItsObjectWasLastMoved) {
+    // A static box two levels down; its parents are siblings of the same transform version.
+    GameObject* site = Make("Site");
+    GameObject* a = Make("A", {0, 0, 10}, &site->transform());
+    GameObject* b = Make("B", {0, 0, 20}, &site->transform());
+    ASSERT_EQ(a->transform().version(), b->transform().version());
+    GameObject* post = Make("Post", {0, 0, 0}, &a->transform());
+    Collider* box = Box(post, {1, 1, 1});
+    Steps(1);
+    // The distance from the origin along +z to the first face met.
+    auto faceAt = [&] {
+        RaycastHit hit;
+        return Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit) && hit.collider == box ? hit.distance : -1.0f;
+    };
+    ASSERT_NEAR(faceAt(), 9.5f, 1e-4f);
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+        float face;
+    } changes[] = {
+        {"its own local pose", [&] { post->transform().SetLocalPosition({0, 0, 2}); }, 11.5f},
+        {"its parent's", [&] { a->transform().SetLocalPosition({0, 0, 30}); }, 31.5f},
+        {"the root's turn", [&] { site->transform().SetLocalRotation(Quaternion::Euler(0, 180, 0)); }, -1},
+        {"the root's move", [&] {
+             site->transform().SetLocalRotation(Quaternion::identity());
+             site->transform().SetLocalPosition({0, 0, 5});
+         }, 36.5f},
+        // Moved by the hierarchy alone, under a sibling of the same version: no local pose changes.
+        {"another parent", [&] {
+             a->transform().SetLocalPosition({0, 0, 10});
+             while (b->transform().version() < a->transform().version()) b->transform().SetLocalPosition({0, 0, 20});
+             Steps(1);
+             ASSERT_NEAR(faceAt(), 16.5f, 1e-4f);
+             ASSERT_EQ(a->transform().version(), b->transform().version());
+             b->AddChild(a->DetachChild(post));
+         }, 26.5f},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        c.apply();
+        Steps(1);
+        EXPECT_NEAR(faceAt(), c.face, 1e-4f);
+    }
+}
+
+TEST_F(PhysicsStaticQuery, QueriesAskTheWorldOfTheSceneActiveNow) {
+    // Each scene replaces the last, very likely where it was freed: every query must reach the new world.
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        runtime.SetScene(nullptr);
+        scene = runtime.SetScene(std::make_unique<Scene>("scene-" + std::to_string(i)));
+        Collider* box = Box(Make("Box", {0, 0, 5.0f + float(i)}), {1, 1, 1});
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+        EXPECT_EQ(hit.collider, box);
+        EXPECT_NEAR(hit.distance, 4.5f + float(i), 1e-5f);
+    }
+    runtime.SetScene(nullptr);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100));
 }

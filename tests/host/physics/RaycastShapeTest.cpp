@@ -1,6 +1,7 @@
 // Where rays meet each kind of collider: distance, point and normal on boxes, spheres and capsules (alone and
 // on turned bodies), on meshes and hulls, and what a ray that starts inside or stops short finds.
 #include <cmath>
+#include <functional>
 
 #include "tests/host/physics/PhysicsFixture.h"
 
@@ -189,5 +190,50 @@ TEST_F(RaycastShapes, AnAircraftsGroundRaySeesTheGroundThroughItsOwnParts) {
         ASSERT_TRUE(Physics::Raycast(rotor->transform().position(), Vector3::down(), hit, 1000, ~(1 << 8)));
         EXPECT_EQ(hit.gameObject(), pad) << "triggers seen when asked";
         craft->SetActive(false);
+    }
+}
+
+TEST_F(RaycastShapes, AShapeChangedAfterItWasBuiltIsBuiltAgain) {
+    // Each shape is static, then on a body, at its spot; after a step its data changes and the ray down from
+    // 10 m above the spot must meet the new surface.
+    struct Case {
+        const char* name;
+        std::function<Collider*(GameObject*)> make;
+        std::function<void(Collider*)> change;
+        float before, after;  // distance down to the surface
+    };
+    const Case cases[] = {
+        {"a box's size", [&](GameObject* g) { return Box(g, {1, 2, 1}); },
+         [](Collider* c) { static_cast<BoxCollider*>(c)->size = {1, 4, 1}; }, 9, 8},
+        {"a box's centre", [&](GameObject* g) { return Box(g, {1, 2, 1}); },
+         [](Collider* c) { static_cast<BoxCollider*>(c)->center = {0, -1, 0}; }, 9, 10},
+        {"a sphere's radius", [&](GameObject* g) { return Sphere(g, 1); },
+         [](Collider* c) { static_cast<SphereCollider*>(c)->radius = 2; }, 9, 8},
+        {"a capsule's height", [&](GameObject* g) { return Capsule(g, 0.5f, 2, 1); },
+         [](Collider* c) { static_cast<CapsuleCollider*>(c)->height = 4; }, 9, 8},
+        {"a capsule's radius, past half its height", [&](GameObject* g) { return Capsule(g, 0.5f, 2, 1); },
+         [](Collider* c) { static_cast<CapsuleCollider*>(c)->radius = 1.5f; }, 9, 8.5f},
+        {"a capsule's axis", [&](GameObject* g) { return Capsule(g, 0.5f, 2, 1); },
+         [](Collider* c) { static_cast<CapsuleCollider*>(c)->direction = 0; }, 9, 9.5f},
+        {"the object's scale", [&](GameObject* g) { return Sphere(g, 1); },
+         [](Collider* c) { c->transform()->SetLocalScale({3, 3, 3}); }, 9, 7},
+    };
+    int spot = 0;
+    for (bool onBody : {false, true}) {
+        for (const Case& k : cases) {
+            SCOPED_TRACE(std::string(k.name) + (onBody ? " on a body" : " alone"));
+            const Vector3 at = Spot(++spot);
+            GameObject* go = onBody ? TurnedBody(k.name, at, Quaternion::identity()) : Make(k.name, at);
+            Collider* c = k.make(go);
+            RaycastHit hit;
+            Steps(1);
+            ASSERT_TRUE(Physics::Raycast(at + Vector3{0, 10, 0}, Vector3::down(), hit));
+            EXPECT_EQ(hit.collider, c);
+            EXPECT_NEAR(hit.distance, k.before, 1e-4f);
+            k.change(c);
+            Steps(1);
+            ASSERT_TRUE(Physics::Raycast(at + Vector3{0, 10, 0}, Vector3::down(), hit));
+            EXPECT_NEAR(hit.distance, k.after, 1e-4f);
+        }
     }
 }

@@ -403,3 +403,47 @@ TEST_F(PhysicsRigidbody, CollidersSittingStillOnATumblingBodyKeepItsMassProperti
     Steps(1);
     EXPECT_GT(rb->centerOfMass().y, centre.y + 0.1f);
 }
+
+TEST_F(PhysicsRigidbody, ACollidersPoseOnItsBodyFollowsEveryChangeBetweenThem) {
+    // Two unit boxes: one on the body, one two levels below it; the centre of mass is midway between them.
+    GameObject* go = Make("Body", {0, 50, 0});
+    Rigidbody* rb = Body(go, 2);
+    rb->useGravity = false;
+    Box(go, {1, 1, 1});
+    GameObject* left = Make("Left", {-2, 0, 0}, &go->transform());
+    GameObject* right = Make("Right", {2, 0, 0}, &go->transform());
+    ASSERT_EQ(left->transform().version(), right->transform().version());
+    GameObject* part = Make("Part", {0, 1, 0}, &left->transform());
+    Box(part, {1, 1, 1});
+    Steps(1);
+    ASSERT_TRUE(Vector3::Approximately(rb->centerOfMass(), {-1, 0.5f, 0}, 1e-5f));
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+        Vector3 centre;  // in the body's frame, afterwards
+    } changes[] = {
+        {"the part's own local pose", [&] { part->transform().SetLocalPosition({0, 3, 0}); }, {-1, 1.5f, 0}},
+        {"its parent's local pose", [&] { left->transform().SetLocalPosition({-4, 0, 0}); }, {-2, 1.5f, 0}},
+        {"its parent's turn", [&] { left->transform().SetLocalRotation(Quaternion::Euler(0, 0, 90)); },
+         {-3.5f, 0, 0}},
+        {"the body's scale", [&] { go->transform().SetLocalScale({2, 2, 2}); }, {-7, 0, 0}},
+        // Moved by the hierarchy alone, under a sibling of the same transform version: no local pose changes.
+        {"moved to another parent", [&] {
+             go->transform().SetLocalScale({1, 1, 1});
+             left->transform().SetLocalRotation(Quaternion::identity());
+             left->transform().SetLocalPosition({-2, 0, 0});
+             while (right->transform().version() < left->transform().version())
+                 right->transform().SetLocalPosition({2, 0, 0});
+             Steps(1);
+             ASSERT_EQ(left->transform().version(), right->transform().version());
+             right->AddChild(left->DetachChild(part));
+         }, {1, 1.5f, 0}},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        c.apply();
+        Steps(1);
+        EXPECT_TRUE(Vector3::Approximately(rb->centerOfMass(), c.centre, 1e-4f))
+            << rb->centerOfMass().x << ", " << rb->centerOfMass().y << ", " << rb->centerOfMass().z;
+    }
+}
