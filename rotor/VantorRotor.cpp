@@ -418,9 +418,12 @@ void VantorRotor::AnalyseBladeElements(const HubFlow& flow) {
         if (i == 0) alphaR = a;
         if (i == n) alphaT = a;
 
-        const float rootCl = root.liftCurve.Evaluate(a.real), rootCd = root.dragCurve.Evaluate(a.real);
-        const float tipCl = oneAirfoil ? rootCl : tip.liftCurve.Evaluate(a.real);
-        const float tipCd = oneAirfoil ? rootCd : tip.dragCurve.Evaluate(a.real);
+        // The sections' tables stand at the same angles as a rule, so one segment guess serves all four.
+        std::size_t& segment = station.curveSegment;
+        const float rootCl = root.liftCurve.Evaluate(a.real, segment);
+        const float rootCd = root.dragCurve.Evaluate(a.real, segment);
+        const float tipCl = oneAirfoil ? rootCl : tip.liftCurve.Evaluate(a.real, segment);
+        const float tipCd = oneAirfoil ? rootCd : tip.dragCurve.Evaluate(a.real, segment);
         const float cl = MathR::EstimateEffectiveValue(rootCl, tipCl, x);
         const float cd = MathR::EstimateEffectiveValue(rootCd, tipCd, x);
 

@@ -225,6 +225,9 @@ private:
         float x = 0, clAlpha = 0, pitch = 0, speed = 0;  // station speed, m/s
         Complex inducedVelocity, lambdah;
         float mc = 0, thickness = 0, wetted = 0;
+        // Not worked out from the key: the section tables' segment this station read last step, the
+        // guess for this step's reading (a station's angle moves little, and a wrong guess is only slower).
+        std::size_t curveSegment = 0;
     };
     struct StationKey {
         std::uint32_t bits[11] = {};  // rotor speed, collective, twist, radius, root cut-out, chord, blades,

@@ -648,3 +648,59 @@ TEST(RotorStations, KeptStationValuesFollowEveryChangeOfWhatTheyComeFrom) {
         for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i].second, want[i].second) << got[i].first;
     }
 }
+
+// Each station carries the segment of the section tables it read last step as the guess for the next
+// reading. Whatever angles the stations read before (other segments, the clamped ends, a non-finite pitch,
+// a tip section whose angles fall between the root's), a step must leave the bits of a rotor that never
+// flew.
+TEST(RotorStations, CarriedTableSegmentsLeaveTheBitsOfARotorThatNeverFlew) {
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    // The reference section with every key moved by a fraction of a degree: no key time in common.
+    const auto shifted = [] {
+        auto a = ReferenceSection();
+        auto moved = std::make_shared<KorvaneAirfoil>(*a);
+        moved->liftCurve = {};
+        moved->dragCurve = {};
+        for (const auto& k : a->liftCurve.keys()) moved->liftCurve.AddKey(k.time + 0.37f, k.value);
+        for (const auto& k : a->dragCurve.keys()) moved->dragCurve.AddKey(k.time + 0.37f, k.value);
+        return std::shared_ptr<const KorvaneAirfoil>(moved);
+    };
+    struct Case {
+        const char* name;
+        float before, after;  // collective, degrees
+        bool shiftedTip = false;
+        engine::Vector3 flow{3, -1, 2};
+    } cases[] = {
+        {"same collective", 8, 8},
+        {"a small step within the segments", 8, 8.3f},
+        {"up into the stall", 8, 24},
+        {"down to negative angles", 24, -12},
+        {"from beyond the table's end", 89, 6},
+        {"to beyond the table's end", 6, 89},
+        {"from a non-finite pitch", nan, 8},
+        {"tip keys between the root's", 8, 8.3f, true},
+        {"tip keys between the root's, a jump", -12, 20, true},
+        {"a fast descent", 8, 8, false, {0, -40, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RotorRig settled(ReferenceSection(), {8, 0.2f}), fresh(ReferenceSection(), {8, 0.2f});
+        if (c.shiftedTip) {
+            settled.rotor->tipAirfoil = shifted();
+            fresh.rotor->tipAirfoil = shifted();
+        }
+        settled.rotor->thetatw = fresh.rotor->thetatw = -6;
+        settled.flow.upsilonl = {3, -1, 2};
+        settled.Settle(c.before / kDeg, 4);
+        settled.flow.upsilonl = fresh.flow.upsilonl = c.flow;
+        settled.rotor->theta0 = fresh.rotor->theta0 = c.after / kDeg;
+        // The one state a step hands to the next besides the guesses: the thrust sum and the tip loss.
+        fresh.rotor->CTt = settled.rotor->CTt;
+        fresh.rotor->B = settled.rotor->B;
+        settled.rotor->AnalyseBladeElements(settled.flow);
+        fresh.rotor->AnalyseBladeElements(fresh.flow);
+        const auto got = StepBits(*settled.rotor), want = StepBits(*fresh.rotor);
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i].second, want[i].second) << got[i].first;
+    }
+}
