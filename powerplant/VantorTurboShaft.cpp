@@ -101,14 +101,15 @@ void VantorTurboShaft::AnalyseThermodynamics() {
 
 void VantorTurboShaft::AnalyseCycle(float ambientPressure, float ambientTemperature, float heatingValue,
                                     float flightSpeed) {
-    auto cp = [this](float t) { return pressureFactor.Evaluate(t); };
-    auto gamma = [this](float t) { return adiabaticFactor.Evaluate(t); };
+    auto cp = [this](float t, std::size_t& segment) { return pressureFactor.Evaluate(t, segment); };
+    auto gamma = [this](float t, std::size_t& segment) { return adiabaticFactor.Evaluate(t, segment); };
+    GasTableSegments& at = gasSegments_;
 
     Ae = exhaustArea;
     Pa = ambientPressure;
     Ta = ambientTemperature + 273.15f;
-    gammaa = gamma(Ta);
-    cpa = cp(Ta);
+    gammaa = gamma(Ta, at.ambient);
+    cpa = cp(Ta, at.ambient);
     Q = heatingValue;
     Uc = flightSpeed;
     rhoa = Pa * 1000 / (Ta * 287);
@@ -119,8 +120,8 @@ void VantorTurboShaft::AnalyseCycle(float ambientPressure, float ambientTemperat
     T02 = Uc * Uc / (2 * cpa * 1000) + Ta;
     ma = intakeFactor * inletArea * rhoa * (di * 3.142f * core.coreRPM / 60);
     P02 = Pa * std::pow(1 + (nd / 100) * (T02 - Ta) / Ta, gammaa / (gammaa - 1));
-    gamma2 = gamma(T02);
-    cp2 = cp(T02);
+    gamma2 = gamma(T02, at.diffuser);
+    cp2 = cp(T02, at.diffuser);
 
     // Compressor.
     const float r = pic * core.coreFactor;
@@ -132,15 +133,15 @@ void VantorTurboShaft::AnalyseCycle(float ambientPressure, float ambientTemperat
     // Burner. A negative ratio (no usable heating value, or a compressor hotter than the turbine inlet)
     // would be a fuel flow back into the tanks.
     T04 = TIT;
-    gamma3 = gamma(T04);
-    cp3 = cp(T04);
+    gamma3 = gamma(T04, at.burner);
+    cp3 = cp(T04, at.burner);
     f = (core.controlInput + 0.01f) * (cp3 * T04 - cp2 * T03) / ((nb / 100) * Q - cp3 * T04);
     if (!std::isfinite(f) || f < 0) f = 0;
 
     // Turbine, balanced against the compressor.
     T05 = T04 - cp2 * (T03 - T02) / (cp3 * (1 + f));
-    gamma4 = gamma(T05);
-    cp4 = cp(T05);
+    gamma4 = gamma(T05, at.turbine);
+    cp4 = cp(T05, at.turbine);
     P05 = P04 * std::pow(T05 / T04, gamma4 / (gamma4 - 1));
     Hc = (1 - std::pow(Pa / P04, (gamma4 - 1) / gamma4)) * cp4 * 1000 * T04;
 

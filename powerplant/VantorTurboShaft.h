@@ -3,6 +3,8 @@
 // one-dimensional Brayton cycle each fixed step that turns core speed, throttle and the ambient air into
 // air and fuel flow, station pressures and temperatures, shaft power (Pt, kW, offered to the
 // transmission and fed back to the core), jet thrust and specific fuel consumption.
+#include <cstddef>
+
 #include "host/math/AnimationCurve.h"
 #include "host/reflect/Reflect.h"
 #include "host/runtime/Routine.h"
@@ -96,6 +98,12 @@ private:
     float inletDiameter = 0, exhaustDiameter = 0;
     // Kelvin: what an exhaust probe reads (Te) for this step's cycle.
     float ExhaustGasTemperature(bool flowing) const;
+    // The cp and gamma tables stand at the same temperatures: each of the cycle's four temperatures keeps
+    // the segment it read last step as the guess for both tables (a wrong guess only costs the lookup).
+    struct GasTableSegments {
+        std::size_t ambient = 0, diffuser = 0, burner = 0, turbine = 0;
+    };
+    GasTableSegments gasSegments_;
 
     bool allOk = false;
 };

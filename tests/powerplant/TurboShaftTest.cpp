@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 
 #include "core/MathBase.h"
@@ -136,6 +138,48 @@ TEST(AirPropertyCurves, KeysAndClampsOutsideTheirRange) {
     }
     // Each call builds its own curve.
     EXPECT_EQ(cp, Taberin::MathBase::DrawPressureFactor());
+}
+
+// The cycle's four temperatures each carry the segment of the gas tables read last step as the guess for
+// the next. Whatever the engine ran before (cold and hot air, a fast inlet, a different burner, other cp keys
+// than gamma's), each property must be the table's plain reading at the temperature it was read for.
+TEST_F(TurboShaftFixture, CarriedTableSegmentsReadWhatThePlainTablesRead) {
+    shaft->InitializeEngine();
+    AtSpeed(1000, 1);
+    struct Case {
+        const char* name;
+        float ambient, speed, tit;  // degrees C, m/s, K
+        bool shiftedCp = false;
+    } cases[] = {
+        {"standard day", kTemperature, 0, 1000},
+        {"the same again", kTemperature, 0, 1000},
+        {"a little warmer", kTemperature + 0.3f, 5, 1000},
+        {"arctic air", -60, 0, 1000},
+        {"desert air, fast", 50, 150, 1000},
+        {"a hotter burner", 15, 0, 1450},
+        {"beyond the tables' ends", -200, 0, 2400},
+        {"back inside", kTemperature, 60, 1000},
+        {"cp keys between gamma's", kTemperature, 0, 1000, true},
+        {"cp keys between gamma's, a jump", 45, 200, 1300, true},
+    };
+    const auto same = [](float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.shiftedCp) {
+            AnimationCurve moved;
+            for (const Keyframe& k : Taberin::MathBase::DrawPressureFactor().keys()) moved.AddKey(k.time + 17, k.value);
+            shaft->pressureFactor = moved;
+        }
+        shaft->TIT = c.tit;
+        shaft->AnalyseCycle(kPressure, c.ambient, kJetA1, c.speed);
+        const VantorTurboShaft& s = *shaft;
+        const std::pair<float, float> reads[] = {{s.Ta, s.cpa}, {s.T02, s.cp2}, {s.T04, s.cp3}, {s.T05, s.cp4}};
+        const std::pair<float, float> gammas[] = {
+            {s.Ta, s.gammaa}, {s.T02, s.gamma2}, {s.T04, s.gamma3}, {s.T05, s.gamma4}};
+        for (const auto& [kelvin, value] : reads) EXPECT_TRUE(same(value, s.pressureFactor.Evaluate(kelvin))) << kelvin;
+        for (const auto& [kelvin, value] : gammas)
+            EXPECT_TRUE(same(value, s.adiabaticFactor.Evaluate(kelvin))) << kelvin;
+    }
 }
 
 TEST_F(TurboShaftFixture, StoppedCoreMovesNoAirAndShowsAmbientExhaust) {
