@@ -109,7 +109,7 @@ void VantorControlModule::ProcessData() {
     forwardSpeed = std::sqrt(v.x * v.x + v.z * v.z);
 
     currentAltitude = body.position().y;
-    Vector3 euler = body.rotation().eulerAngles();
+    Vector3 euler = EulerAnglesOf(body.rotation());
     headingDirection = euler.y;
 
     ApplyAtmosphere(currentAltitude);

@@ -2,6 +2,7 @@
 // The aircraft's data hub. Every fixed step it recomputes the flight data record (speeds, altitude,
 // heading, attitude rates, g-load, bank, turn rate and a polynomial standard atmosphere) and the mass and
 // centre of gravity from the empty mass and every carried load, and applies both to the rigid body.
+#include "host/math/EulerReading.h"
 #include "host/math/Quaternion.h"
 #include "host/math/Vector3.h"
 #include "host/scene/Component.h"
@@ -59,6 +60,9 @@ public:
     void InitializeCore();
     void ProcessData();
     void ProcessCOG();
+    // The Euler angles of an attitude, as rotation.eulerAngles(): the module and the flight computer read the
+    // aircraft's attitude in the same step, and the second read of the same rotation reuses the first.
+    engine::Vector3 EulerAnglesOf(const engine::Quaternion& rotation) const { return attitudeEuler_.Of(rotation); }
     // Moments of inertia estimated from a mass (an authoring aid).
     void KorvaneMagic(float weight);
 
@@ -80,6 +84,7 @@ private:
     void ApplyAtmosphere(float altitude);
 
     bool reportedBadMass_ = false;
+    mutable engine::EulerReading attitudeEuler_;
 };
 
 }  // namespace vantor

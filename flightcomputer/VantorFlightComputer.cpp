@@ -108,10 +108,10 @@ void VantorFlightComputer::ShapeInputs() {
 void VantorFlightComputer::ReadFlightState() {
     const VantorController& c = *controller;
     const Quaternion attitude = c.transform()->rotation();  // read once for the angles and the heading axis
-    Vector3 euler = attitude.eulerAngles();
+    const VantorControlModule& module = *core;
+    Vector3 euler = module.EulerAnglesOf(attitude);
     rollAngle = RoundTo2(SignedDegrees(euler.z));
     pitchAngle = RoundTo2(SignedDegrees(euler.x));
-    const VantorControlModule& module = *core;
     pitchRate = module.pitchRate;
     yawRate = module.yawRate;
     rollRate = module.rollRate;

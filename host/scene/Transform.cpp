@@ -1,7 +1,5 @@
 #include "host/scene/Transform.h"
 
-#include <cstring>
-
 #include "host/reflect/Reflect.h"
 #include "host/scene/GameObject.h"
 
@@ -22,14 +20,8 @@ Transform* Transform::root() const {
 
 Vector3 Transform::localEulerAngles() const {
     // Keyed by the rotation's bits, not the version: a part set again to the rotation it holds (a resting
-    // needle) still reads back without the trigonometry. +0 and -0 compare equal but may read back
-    // differently, hence bits.
-    if (!localEulerValid_ || std::memcmp(&localEulerOf_, &localRotation_, sizeof localRotation_) != 0) {
-        localEuler_ = localRotation_.eulerAngles();
-        localEulerOf_ = localRotation_;
-        localEulerValid_ = true;
-    }
-    return localEuler_;
+    // needle) still reads back without the trigonometry.
+    return localEuler_.Of(localRotation_);
 }
 
 Transform::WorldPose Transform::World() const {

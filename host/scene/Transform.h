@@ -3,6 +3,7 @@
 // its first component. World values are derived from the parent chain on request.
 #include <string_view>
 
+#include "host/math/EulerReading.h"
 #include "host/math/Quaternion.h"
 #include "host/math/Vector3.h"
 #include "host/scene/Component.h"
@@ -92,9 +93,7 @@ private:
     Vector3 localScale_{1, 1, 1};
     uint64_t version_ = 0;
     // The last local Euler read-back and the rotation it was read from.
-    mutable Quaternion localEulerOf_{};
-    mutable Vector3 localEuler_{};
-    mutable bool localEulerValid_ = false;
+    mutable EulerReading localEuler_;
 };
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/VantorControlModule.h"
 #include "core/VantorController.h"
 #include "host/physics/Rigidbody.h"
@@ -211,6 +213,29 @@ TEST_F(FlightComputerTest, AttitudeIsSignedAndRounded) {
     EXPECT_NEAR(fc->pitchAngle, 10, 0.011f);
     EXPECT_NEAR(fc->rollAngle, -10, 0.011f);
     EXPECT_EQ(fc->rollAngle, std::nearbyint(fc->rollAngle * 100) / 100);
+}
+
+// The control module and the computer share one Euler read-back of the aircraft's attitude. Whichever of
+// them reads first, a turn of the aircraft between the two reads must reach the second reader.
+TEST_F(FlightComputerTest, AttitudeFollowsATurnBetweenTheModulesReadAndTheComputers) {
+    Start(FC::AugmentationType::Manual);
+    module->helicopter = body;
+    struct Turn {
+        float pitch, yaw, roll;
+    } turns[] = {{10, 0, 350}, {10, 0, 350}, {-20, 90, 15}, {0, 0, 0}, {45, 200, 300}, {-5, 359, 1}};
+    for (const Turn& t : turns) {
+        SCOPED_TRACE(t.yaw);
+        // The module reads the attitude the aircraft had; the aircraft turns before the computer reads.
+        module->ProcessData();
+        root->transform().SetRotation(Quaternion::Euler(t.pitch, t.yaw, t.roll));
+        Frame();
+        EXPECT_NEAR(fc->pitchAngle, t.pitch, 0.011f);
+        EXPECT_NEAR(fc->rollAngle, t.roll > 180 ? t.roll - 360 : t.roll, 0.011f);
+        // The computer has read this attitude; the aircraft turns again before the module reads.
+        root->transform().SetRotation(Quaternion::Euler(t.pitch, t.yaw + 30, t.roll));
+        module->ProcessData();
+        EXPECT_NEAR(module->headingDirection, std::fmod(t.yaw + 30, 360.0f), 0.01f);
+    }
 }
 
 TEST_F(FlightComputerTest, StabilityAugmentationAltitudeLimitsGrowWithTheClimbCurve) {

@@ -166,8 +166,9 @@ TEST_F(TurboShaftFixture, CarriedTableSegmentsReadWhatThePlainTablesRead) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.shiftedCp) {
+            const AnimationCurve cp = Taberin::MathBase::DrawPressureFactor();
             AnimationCurve moved;
-            for (const Keyframe& k : Taberin::MathBase::DrawPressureFactor().keys()) moved.AddKey(k.time + 17, k.value);
+            for (const Keyframe& k : cp.keys()) moved.AddKey(k.time + 17, k.value);
             shaft->pressureFactor = moved;
         }
         shaft->TIT = c.tit;
