@@ -529,6 +529,19 @@ std::vector<std::pair<std::string, std::uint32_t>> StepBits(const VantorRotor& r
     return bits;
 }
 
+// One step of a rotor that flew before and of one that never did, from the one state a step hands to the
+// next (the thrust sum and the tip loss; the kept station values and table guesses are the flown rotor's
+// own): both must leave the same bits.
+void ExpectTheSameStep(RotorRig& settled, RotorRig& fresh) {
+    fresh.rotor->CTt = settled.rotor->CTt;
+    fresh.rotor->B = settled.rotor->B;
+    settled.rotor->AnalyseBladeElements(settled.flow);
+    fresh.rotor->AnalyseBladeElements(fresh.flow);
+    const auto got = StepBits(*settled.rotor), want = StepBits(*fresh.rotor);
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i].second, want[i].second) << got[i].first;
+}
+
 }  // namespace
 
 // The inspection arrays send every station down the complex arithmetic; without them normal flight takes
@@ -638,14 +651,7 @@ TEST(RotorStations, KeptStationValuesFollowEveryChangeOfWhatTheyComeFrom) {
         c.change(*settled.rotor, *settledSection);
         fresh.rotor->theta0 = 8 / kDeg;
         c.change(*fresh.rotor, *freshSection);
-        // The one state a step hands to the next: the thrust sum and the tip loss.
-        fresh.rotor->CTt = settled.rotor->CTt;
-        fresh.rotor->B = settled.rotor->B;
-        settled.rotor->AnalyseBladeElements(settled.flow);
-        fresh.rotor->AnalyseBladeElements(fresh.flow);
-        const auto got = StepBits(*settled.rotor), want = StepBits(*fresh.rotor);
-        ASSERT_EQ(got.size(), want.size());
-        for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i].second, want[i].second) << got[i].first;
+        ExpectTheSameStep(settled, fresh);
     }
 }
 
@@ -694,13 +700,6 @@ TEST(RotorStations, CarriedTableSegmentsLeaveTheBitsOfARotorThatNeverFlew) {
         settled.Settle(c.before / kDeg, 4);
         settled.flow.upsilonl = fresh.flow.upsilonl = c.flow;
         settled.rotor->theta0 = fresh.rotor->theta0 = c.after / kDeg;
-        // The one state a step hands to the next besides the guesses: the thrust sum and the tip loss.
-        fresh.rotor->CTt = settled.rotor->CTt;
-        fresh.rotor->B = settled.rotor->B;
-        settled.rotor->AnalyseBladeElements(settled.flow);
-        fresh.rotor->AnalyseBladeElements(fresh.flow);
-        const auto got = StepBits(*settled.rotor), want = StepBits(*fresh.rotor);
-        ASSERT_EQ(got.size(), want.size());
-        for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i].second, want[i].second) << got[i].first;
+        ExpectTheSameStep(settled, fresh);
     }
 }
