@@ -11,16 +11,17 @@ NumberLine::NumberLine() { written_.reserve(64); }
 void NumberLine::Write(engine::Text* line, const char* label, float value, int decimals, const char* suffix) {
     if (!line) return;
     const ShownNumber shown = Shown(value, decimals);
-    if (shown.exact && !written_.empty() && shown.units == units_ && decimals == decimals_ && label == label_ &&
-        suffix == suffix_ && line->text == written_)
+    if (shown.exact && version_ == line->textVersion() && shown.units == units_ && decimals == decimals_ &&
+        label == label_ && suffix == suffix_)
         return;
-    FormatLine(line->text, label, value, decimals, suffix);
+    FormatLine(written_, label, value, decimals, suffix);
+    line->SetText(written_);
     label_ = label;
     suffix_ = suffix;
     decimals_ = decimals;
     units_ = shown.units;
-    if (shown.exact) written_ = line->text;
-    else written_.clear();  // printf's digits are not keyed by the units: always write those
+    // printf's digits are not keyed by the units: always write those.
+    version_ = shown.exact ? line->textVersion() : 0;
 }
 
 }  // namespace vantor::cockpit
