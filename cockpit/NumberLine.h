@@ -28,6 +28,7 @@ private:
     const char* suffix_ = nullptr;
     int decimals_ = 0;
     double units_ = 0;
+    std::uint32_t valueBits_ = 0;  // a value that prints as units_ (the last one asked for)
     std::uint64_t version_ = 0;  // the line's text version after the last write; 0, which no text has: write
     std::string written_;        // the last formatted text, kept so that formatting never allocates
 };
