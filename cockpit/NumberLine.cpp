@@ -1,5 +1,7 @@
 #include "cockpit/NumberLine.h"
 
+#include <bit>
+
 #include "cockpit/CockpitMath.h"
 #include "host/ui/Text.h"
 
@@ -10,17 +12,24 @@ NumberLine::NumberLine() { written_.reserve(64); }
 
 void NumberLine::Write(engine::Text* line, const char* label, float value, int decimals, const char* suffix) {
     if (!line) return;
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
+    const bool same = version_ == line->textVersion() && decimals == decimals_ && label == label_ && suffix == suffix_;
+    // Most of a steady panel's numbers come again bit for bit; those print the same without rounding.
+    if (same && bits == valueBits_) return;
     const ShownNumber shown = Shown(value, decimals);
-    if (shown.exact && !written_.empty() && shown.units == units_ && decimals == decimals_ && label == label_ &&
-        suffix == suffix_ && line->text == written_)
+    if (same && shown.exact && shown.units == units_) {
+        valueBits_ = bits;
         return;
-    FormatLine(line->text, label, value, decimals, suffix);
+    }
+    FormatLine(written_, label, value, decimals, suffix);
+    line->SetText(written_);
     label_ = label;
     suffix_ = suffix;
     decimals_ = decimals;
     units_ = shown.units;
-    if (shown.exact) written_ = line->text;
-    else written_.clear();  // printf's digits are not keyed by the units: always write those
+    valueBits_ = bits;
+    // printf's digits are not keyed by the units: always write those.
+    version_ = shown.exact ? line->textVersion() : 0;
 }
 
 }  // namespace vantor::cockpit

@@ -119,8 +119,9 @@ void VantorDisplay::WriteWeapons(const VantorController& c) {
     if (weaponCount && !weaponCount->visible())
         for (Text* line : {weaponCount.get(), currentWeapon.get(), ammoCount.get()}) Show(line, true);
     if (Text* line = currentWeapon.get()) {
-        line->text.assign("Current Weapon: ");
-        line->text.append(arms->currentWeapon);
+        composed_.assign("Current Weapon: ");
+        composed_.append(arms->currentWeapon);
+        line->SetText(composed_);
     }
     // Only guns carry a count the armament keeps; other kinds leave the line as it is.
     if (Text* line = ammoCount.get(); line && arms->currentWeapon == "Gun") {
@@ -129,8 +130,9 @@ void VantorDisplay::WriteWeapons(const VantorController& c) {
             if (const VantorMachineGun* g = gun.get()) rounds += g->currentAmmo;
         char number[16];
         std::snprintf(number, sizeof number, "%d", rounds);
-        line->text.assign("Ammo Count: ");
-        line->text.append(number);
+        composed_.assign("Ammo Count: ");
+        composed_.append(number);
+        line->SetText(composed_);
     }
 }
 
@@ -154,11 +156,11 @@ void VantorDisplay::Refresh() {
     const VantorFlightComputer* fc = c->flightComputer.get();
     const VantorGearSystem* gear = c->gearHelper.get();
 
-    if (Text* line = engineName.get()) line->text = c->gameObject()->name;
+    if (Text* line = engineName.get()) line->SetText(c->gameObject()->name);
     shown.brakeOn = gear && gear->brakeState == VantorGearSystem::BrakeState::Engaged;
-    if (Text* line = brake.get()) line->text = shown.brakeOn ? "Parking Brake = On" : "Parking Brake = Off";
+    if (Text* line = brake.get()) line->SetText(shown.brakeOn ? "Parking Brake = On" : "Parking Brake = Off");
     if (Text* line = Time.get())
-        if (const KorvaneLumeth* weather = weatherSystem.get()) line->text = weather->CurrentTime;
+        if (const KorvaneLumeth* weather = weatherSystem.get()) line->SetText(weather->CurrentTime);
 
     if (core) {
         shown.gload = core->gForce;

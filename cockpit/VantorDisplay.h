@@ -101,6 +101,7 @@ private:
     void WriteWeapons(const VantorController& c);
 
     bool reportedArcade_ = false;
+    std::string composed_;  // a weapon line put together before it is set, kept so that it allocates once
     // One writer per number line: each formats its text again only when the printed number changes.
     struct NumberLines {
         cockpit::NumberLine gload, climb, weight, fuel, speed, enginePower, collective, altitude, pressure, density,

@@ -15,7 +15,7 @@ void SetShown(const engine::Handle<engine::GameObject>& object, bool shown) {
 }
 
 void SetText(const engine::Handle<engine::Text>& text, std::string_view value) {
-    if (engine::Text* t = text.get(); t && t->text != value) t->text.assign(value);
+    if (engine::Text* t = text.get()) t->SetText(value);
 }
 
 void SetTextShown(const engine::Handle<engine::Text>& text, bool shown) {

@@ -47,9 +47,12 @@ void LevelSelect::Start() {
 
     for (size_t i = 0; i < bestTime.size(); ++i) {
         int level = static_cast<int>(i);
-        if (bestTime[i])
+        if (bestTime[i]) {
+            std::string shown;
             MinutesSecondsText(Prefs::GetFloat(IndexedKey(keys::kMinutes, level)),
-                               Prefs::GetFloat(IndexedKey(keys::kSeconds, level)), bestTime[i]->text);
+                               Prefs::GetFloat(IndexedKey(keys::kSeconds, level)), shown);
+            bestTime[i]->SetText(shown);
+        }
         int rating = Prefs::GetInt(IndexedKey(keys::kStar, level));
         // A rating outside 0..3 was not written by the game: leave the stars as the designer placed them.
         if (rating < 0 || rating > 3) continue;

@@ -46,7 +46,7 @@ void LoadingScreen::Update() {
 void LoadingScreen::Show(float progress) {
     if (!std::isfinite(progress)) progress = 0;
     if (progressBar) progressBar->SetValueWithoutNotify(progressBar->minValue + progress * (progressBar->maxValue - progressBar->minValue));
-    if (progressText) progressText->text = "Loading " + std::to_string(static_cast<int>(std::lround(progress * 100))) + "%";
+    if (progressText) progressText->SetText("Loading " + std::to_string(static_cast<int>(std::lround(progress * 100))) + "%");
 }
 
 }  // namespace vantor::game

@@ -23,7 +23,7 @@ VANTOR_REGISTER_COMPONENT(Statistics)
 
 namespace {
 void ShowInt(const engine::Handle<engine::Text>& text, const char* key, const char* suffix = "") {
-    if (text) text->text = std::to_string(Prefs::GetInt(key)) + suffix;
+    if (text) text->SetText(std::to_string(Prefs::GetInt(key)) + suffix);
 }
 }  // namespace
 
@@ -35,7 +35,11 @@ void Statistics::Start() {
     ShowInt(TotalScores, keys::kCoins, " $");
     if (levelXP) {
         levelXP->SetValue(static_cast<float>(Prefs::GetInt(keys::kLevelXP)));
-        if (levelXpTXT) PlainNumber(levelXP->value, levelXpTXT->text);
+        if (levelXpTXT) {
+            std::string shown;
+            PlainNumber(levelXP->value, shown);
+            levelXpTXT->SetText(shown);
+        }
     }
 }
 

@@ -353,6 +353,18 @@ struct TypeBuilder {
         }
         return *this;
     }
+    // The field declared just before is one its object must hear of when written from outside (through
+    // its address, as files and copies do): every access to it calls `touched` first, counted as a write.
+    [[gnu::cold]] TypeBuilder& Touches(void (T::*touched)()) {
+        if (!info.fields.empty()) {
+            FieldInfo& f = info.fields.back();
+            f.access = [inner = std::move(f.access), touched](void* self) -> void* {
+                (static_cast<T*>(self)->*touched)();
+                return inner(self);
+            };
+        }
+        return *this;
+    }
     // Handlers may take nothing, a float, an int, a bool, a string or a Value.
     template <class R, class... A>
     [[gnu::cold]] TypeBuilder& Message(const char* name, R (T::*method)(A...)) {

@@ -48,6 +48,7 @@ Scene::~Scene() {
     }
     components_.clear();
     pendingStart_.clear();
+    startsWaitEpoch_ = 0;
     // Objects go before the systems they are registered with.
     roots_.clear();
     systems_.clear();
@@ -81,6 +82,7 @@ void Scene::AdoptAll(std::vector<std::unique_ptr<GameObject>> roots) {
         components_.push_back(c);
         pendingStart_.push_back(c);
     }
+    startsWaitEpoch_ = 0;
     MarkPassesStale();
     std::vector<Handle<Component>> handles(batch.begin(), batch.end());
     for (auto& h : handles)
@@ -95,6 +97,7 @@ void Scene::WakeTree(GameObject* go) {
         components_.push_back(c);
         pendingStart_.push_back(c);
     }
+    startsWaitEpoch_ = 0;
     MarkPassesStale();
     // Awake for the whole tree before anything else, so components can find each other.
     Handle<GameObject> alive(go);
@@ -108,6 +111,7 @@ void Scene::OnComponentAdded(Component* c) {
     components_.push_back(c);
     MarkPassesStale();
     pendingStart_.push_back(c);
+    startsWaitEpoch_ = 0;
     Wake(c);
 }
 
@@ -251,7 +255,10 @@ void Scene::Retire(Component* c) {
     for (auto& s : systems_) s->OnComponentDestroyed(c);
     OnComponentRemoved(c);
     auto it = std::find(pendingStart_.begin(), pendingStart_.end(), c);
-    if (it != pendingStart_.end()) pendingStart_.erase(it);
+    if (it != pendingStart_.end()) {
+        pendingStart_.erase(it);
+        startsWaitEpoch_ = 0;  // the places kept in enabledWaiters_ moved
+    }
 }
 
 void Scene::DestroyNow(GameObject* go) {
@@ -304,25 +311,40 @@ void Scene::FlushDestroyed() {
 }
 
 void Scene::RunStarts() {
+    const uint64_t epoch = GameObject::structureEpoch();
+    if (startsWaitEpoch_ == epoch) {
+        bool enabledSince = false;
+        for (size_t i : enabledWaiters_) enabledSince = enabledSince || pendingStart_[i]->enabled;
+        if (!enabledSince) return;
+    }
+    enabledWaiters_.clear();
     size_t n = pendingStart_.size();
     std::vector<Component*> ready;
     // Marked in place (one pass), so a start pass over many components stays linear. Components of inactive
     // objects wait here frame after frame: the test is written out so that waiting costs no calls.
     bool marked = false;
+    size_t removed = 0;  // before i, so that a waiting component's place after the compaction is i - removed
     for (size_t i = 0; i < n; ++i) {
         Component* c = pendingStart_[i];
         if (!c) {
             marked = true;
-        } else if (!c->started_ && !c->destroyed_ && c->enabled && c->gameObject_ &&
-                   c->gameObject_->activeInHierarchy()) {  // Component::isActiveAndEnabled
+            ++removed;
+        } else if (c->started_ || c->destroyed_ || !c->gameObject_ || !c->gameObject_->activeInHierarchy()) {
+            // Not Component::isActiveAndEnabled until its object is switched on or moved, or never.
+        } else if (c->enabled) {
             c->started_ = true;
             ready.push_back(c);
             pendingStart_[i] = nullptr;
             marked = true;
+            ++removed;
+        } else {
+            enabledWaiters_.push_back(i - removed);
         }
     }
     if (marked)
         pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), nullptr), pendingStart_.end());
+    // Before the starts: a component they add clears it, an object they switch on moves the epoch.
+    startsWaitEpoch_ = epoch;
     for (Component* c : ready) {
         Handle<Component> alive(c);
         if (alive && !c->destroyed_) c->Start();

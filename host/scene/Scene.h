@@ -111,6 +111,13 @@ private:
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> components_;  // every component in the scene, in order of arrival
     std::vector<Component*> pendingStart_;
+    // The structure epoch of RunStarts' last full look at the waiting components. While it holds, those on
+    // inactive objects (or never to start) still cannot start: switching an object on or moving it moves
+    // the epoch, and a component arriving or leaving sets this to 0. The rest wait only on their own
+    // `enabled`, a public field that nothing reports: their places are in enabledWaiters_, looked at every
+    // frame.
+    uint64_t startsWaitEpoch_ = 0;
+    std::vector<size_t> enabledWaiters_;
     std::vector<Object*> pendingDestroy_;
     std::vector<std::unique_ptr<SceneSystem>> systems_;
     Pass fixedUpdatePass_{&Component::FixedUpdate, Component::kFixedUpdateHook, {}};

@@ -128,7 +128,7 @@ void PaintTurned(Painter& p, Widget& w, const Rect& r, const Turned& t, float s)
     } else if (auto* text = dynamic_cast<Text*>(&w)) {
         // Upright, at its turned place.
         const Rect moved{t.center.x - r.width * 0.5f, t.center.y - r.height * 0.5f, r.width, r.height};
-        p.TextIn(moved, text->text, static_cast<float>(text->fontSize) * s, text->color, text->alignment, text->shadow);
+        p.TextIn(moved, text->text(), static_cast<float>(text->fontSize) * s, text->color, text->alignment, text->shadow);
     }
 }
 
@@ -147,7 +147,7 @@ void PaintWidget(Painter& p, Widget& w, Vector2 screen) {
         if (image->texture.empty()) p.Fill(r, image->color);
         else p.Texture(r, image->texture, image->color, image->textureOffset, image->textureScale);
     } else if (auto* text = dynamic_cast<Text*>(&w)) {
-        p.TextIn(r, text->text, static_cast<float>(text->fontSize) * s, text->color, text->alignment, text->shadow);
+        p.TextIn(r, text->text(), static_cast<float>(text->fontSize) * s, text->color, text->alignment, text->shadow);
     } else if (auto* button = dynamic_cast<Button*>(&w)) {
         Color c = !button->interactable ? Shade(button->color, 0.5f) : button->pressed() ? Shade(button->color, 0.7f) : button->color;
         p.Fill(r, c, 8 * s);

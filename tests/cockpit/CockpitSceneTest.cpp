@@ -123,7 +123,7 @@ TEST_F(CockpitInFlight, FlightDisplayShowsTheFlightDataRecord) {
     };
     for (const Line& l : lines) {
         ASSERT_TRUE(l.text) << l.label;
-        const std::string& text = l.text->text;
+        const std::string& text = l.text->text();
         SCOPED_TRACE(text);
         EXPECT_EQ(text.rfind(l.label, 0), 0u);
         EXPECT_EQ(text.substr(text.size() - std::string(l.suffix).size()), l.suffix);

@@ -55,7 +55,7 @@ struct DisplayFixture : ::testing::Test {
               &display->yawRate, &display->turnRate, &display->climb})
             *line = scene->CreateGameObject("Line", &panel->transform())->AddComponent<Text>();
     }
-    static const std::string& T(const engine::Handle<Text>& line) { return line->text; }
+    static const std::string& T(const engine::Handle<Text>& line) { return line->text(); }
 };
 
 TEST_F(DisplayFixture, SpeedAltitudeTemperatureAndWeightInEveryUnit) {
@@ -144,7 +144,7 @@ TEST_F(DisplayFixture, LinesReadAsAFullRefreshWritesThemAfterEveryChange) {
         EXPECT_EQ(T(display->speed), s.speed);
         EXPECT_EQ(T(display->weight), s.weight);
     }
-    display->speed->text = "Airspeed = 99.9 knots";
+    display->speed->SetText("Airspeed = 99.9 knots");
     display->Refresh();
     EXPECT_EQ(T(display->speed), "Airspeed = -0.1 knots");
     // A line handed to the display later is written at its first refresh.

@@ -9,6 +9,7 @@
 
 #include "cockpit/CockpitMath.h"
 #include "cockpit/NumberLine.h"
+#include "host/reflect/Reflect.h"
 #include "host/ui/Text.h"
 
 namespace {
@@ -50,17 +51,56 @@ TEST(NumberLine, ReadsAsAFullFormatAfterEveryKindOfChange) {
     };
     for (const Write& w : writes) {
         writer.Write(&line, w.label, w.value, w.decimals, w.suffix);
-        EXPECT_EQ(line.text, w.shown) << w.value;
+        EXPECT_EQ(line.text(), w.shown) << w.value;
     }
-    // Someone else wrote the line: the next write puts the number back though it did not change.
-    line.text = "Climb = 8 m/s";
-    writer.Write(&line, "Climb = ", 7, 0, kMetres);
-    EXPECT_EQ(line.text, "Climb = 7 m/s");
     // A writer moved to another line writes that one.
     engine::Text other;
     writer.Write(&other, "Climb = ", 7, 0, kMetres);
-    EXPECT_EQ(other.text, "Climb = 7 m/s");
+    EXPECT_EQ(other.text(), "Climb = 7 m/s");
     writer.Write(nullptr, "Climb = ", 9, 0, kMetres);  // a line left unset is skipped
+}
+
+// Someone else writes the line between two writes of the same number, by each way a text can be written;
+// the next write must put the number back though the number did not change.
+TEST(NumberLine, ALineWrittenBySomeoneElseIsWrittenAgain) {
+    static const char* const kMetres = " m/s";
+    const engine::FieldInfo* field = engine::TypeOf<engine::Text>()->FindField("text");
+    ASSERT_NE(field, nullptr);
+    struct ForeignWrite {
+        const char* how;
+        void (*write)(engine::Text& line, const engine::FieldInfo& field);
+    };
+    const ForeignWrite writes[] = {
+        {"set", [](engine::Text& line, const engine::FieldInfo&) { line.SetText("Climb = 8 m/s"); }},
+        {"set empty", [](engine::Text& line, const engine::FieldInfo&) { line.SetText(""); }},
+        // Scene files and prefab overrides write the reflected field through its address.
+        {"reflected field",
+         [](engine::Text& line, const engine::FieldInfo& f) { *static_cast<std::string*>(f.access(&line)) = "x"; }},
+        {"reflected field, same length",
+         [](engine::Text& line, const engine::FieldInfo& f) {
+             static_cast<std::string*>(f.access(&line))->back() = '#';
+         }},
+    };
+    for (const ForeignWrite& w : writes) {
+        SCOPED_TRACE(w.how);
+        engine::Text line;
+        NumberLine writer;
+        writer.Write(&line, "Climb = ", 7, 0, kMetres);
+        writer.Write(&line, "Climb = ", 7, 0, kMetres);
+        w.write(line, *field);
+        writer.Write(&line, "Climb = ", 7, 0, kMetres);
+        EXPECT_EQ(line.text(), "Climb = 7 m/s");
+    }
+    // A line replaced by a copy of one that holds other text.
+    engine::Text shown;
+    NumberLine writer;
+    writer.Write(&shown, "Climb = ", 7, 0, kMetres);
+    engine::Text stranger;
+    stranger.SetText("Climb = 8 m/s");
+    shown.~Text();
+    engine::Text* copy = new (&shown) engine::Text(stranger);
+    writer.Write(copy, "Climb = ", 7, 0, kMetres);
+    EXPECT_EQ(copy->text(), "Climb = 7 m/s");
 }
 
 // A panel's numbers drifting by small steps, with the odd unit switch and the odd foreign write, against
@@ -80,10 +120,10 @@ TEST(NumberLine, AgreesWithFormattingEveryStepOverADriftingFlight) {
         const int e = event(random);
         if (e == 0) decimals = (decimals + 1) % 4;
         if (e == 1) suffix = kSuffixes[step % 3];
-        if (e == 2 && !line.text.empty()) line.text.back() = '#';
-        if (e == 3) line.text.clear();
+        if (e == 2 && !line.text().empty()) line.SetText(line.text().substr(1));
+        if (e == 3) line.SetText("");
         writer.Write(&line, "N = ", value, decimals, suffix);
-        ASSERT_EQ(line.text, Full("N = ", value, decimals, suffix)) << "step " << step;
+        ASSERT_EQ(line.text(), Full("N = ", value, decimals, suffix)) << "step " << step;
     }
 }
 

@@ -82,7 +82,7 @@ TEST_F(OverlayFixture, SpeedometerEasesTowardsItsMappedAngle) {
     EXPECT_NEAR(gauge->needleRotation, 150, 1e-3);
     EXPECT_NEAR(gauge->smoothRotation, 150 * 5 * kStep, 1e-3);  // one step of the easing
     EXPECT_NEAR(NeedleAngle(*gauge), -15, 1e-2);              // clockwise on the screen
-    EXPECT_EQ(gauge->valueOutput->text, "100.0");
+    EXPECT_EQ(gauge->valueOutput->text(), "100.0");
     for (int i = 0; i < 200; ++i) gauge->Refresh(kStep);
     EXPECT_NEAR(NeedleAngle(*gauge), -150, 0.01);
 
@@ -91,7 +91,7 @@ TEST_F(OverlayFixture, SpeedometerEasesTowardsItsMappedAngle) {
     gauge->inputFactor = 0.5f;
     for (int i = 0; i < 200; ++i) gauge->Refresh(kStep);
     EXPECT_NEAR(gauge->needleRotation, 225, 1e-2);
-    EXPECT_EQ(gauge->valueOutput->text, "150.0");
+    EXPECT_EQ(gauge->valueOutput->text(), "150.0");
 }
 
 TEST_F(OverlayFixture, NeedlesReadTheirValues) {
@@ -123,7 +123,7 @@ TEST_F(OverlayFixture, NeedlesReadTheirValues) {
         gauge->Start();
         gauge->Refresh(kStep);
         EXPECT_NEAR(gauge->currentValue, c.value, 1e-3);
-        EXPECT_EQ(gauge->valueOutput->text, c.text);
+        EXPECT_EQ(gauge->valueOutput->text(), c.text);
     }
 }
 
@@ -179,7 +179,7 @@ TEST_F(OverlayFixture, ExhaustTemperatureMarkerRisesWithTheEngine) {
     for (int i = 0; i < 300; ++i) egt->Refresh(kStep);
     EXPECT_NEAR(egt->TemperatureNeedle->anchoredPosition.y, 90, 0.01);
     EXPECT_FLOAT_EQ(egt->TemperatureNeedle->anchoredPosition.x, 12);
-    EXPECT_EQ(egt->valueOutput->text, "450.0 \u00B0C");
+    EXPECT_EQ(egt->valueOutput->text(), "450.0 \u00B0C");
     shaft->Te = 2000;  // beyond the scale the marker stops at the top
     for (int i = 0; i < 300; ++i) egt->Refresh(kStep);
     EXPECT_NEAR(egt->TemperatureNeedle->anchoredPosition.y, 160, 0.01);
@@ -226,7 +226,7 @@ TEST_F(OverlayFixture, DegenerateScaleIsRefusedAndAnAbsentAircraftShowsNothing) 
     aircraft->SetActive(false);
     gauge->Refresh(kStep);
     EXPECT_EQ(gauge->currentValue, 0);
-    EXPECT_TRUE(gauge->valueOutput->text.empty());
+    EXPECT_TRUE(gauge->valueOutput->text().empty());
     gauge->controller = nullptr;
     gauge->Refresh(kStep);
     EXPECT_EQ(gauge->currentValue, 0);

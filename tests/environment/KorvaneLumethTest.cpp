@@ -331,10 +331,10 @@ TEST(WeatherOnTheDisplay, TheDefaultAircraftsFlightDisplayShowsTheFieldsClock) {
     ASSERT_NE(weather, nullptr);
     ASSERT_NE(display, nullptr);
     ASSERT_TRUE(display->Time);
-    EXPECT_EQ(display->Time->text, "10:00 AM");
+    EXPECT_EQ(display->Time->text(), "10:00 AM");
     weather->currentTime = (14 + 25 / 60.0f + 0.5f / 60) / 24;
     runtime.RunFor(0.1f);
-    EXPECT_EQ(display->Time->text, "2:25 PM");
+    EXPECT_EQ(display->Time->text(), "2:25 PM");
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ bool LevelFixture::Shown(const std::string& path) const {
 std::string LevelFixture::TextOf(const std::string& path) const {
     const engine::GameObject* g = Find(path);
     const engine::Text* t = g ? g->GetComponent<engine::Text>() : nullptr;
-    return t ? t->text : "(no text at " + path + ")";
+    return t ? t->text() : "(no text at " + path + ")";
 }
 
 void LevelFixture::Place(float x, float z, float groundHeight) {

@@ -111,9 +111,9 @@ TEST_F(LevelFlowWindow, MenuToLandingToTheNextLevelWithTheMouse) {
     // statistics counting the finished level.
     EXPECT_FALSE(Shown("Interface/Level Select/Level 2/Lock"));
     EXPECT_TRUE(Shown("Interface/Level Select/Level 1/Star 1"));
-    EXPECT_NE(Get<Text>("Interface/Level Select/Level 1/Best")->text, "00:00");
-    EXPECT_EQ(Get<Text>("Interface/Statistics/Passed")->text, "1");
-    EXPECT_EQ(Get<Text>("Interface/Statistics/Unlocked")->text, std::to_string(Prefs::GetInt("PassedLevels")));
+    EXPECT_NE(Get<Text>("Interface/Level Select/Level 1/Best")->text(), "00:00");
+    EXPECT_EQ(Get<Text>("Interface/Statistics/Passed")->text(), "1");
+    EXPECT_EQ(Get<Text>("Interface/Statistics/Unlocked")->text(), std::to_string(Prefs::GetInt("PassedLevels")));
     runtime.reset();
 
     // The program started again in the window: the settings panel still shows light shafts on.

@@ -114,10 +114,10 @@ TEST_F(MenuFixture, LevelButtonsShowBestRemainingTimes) {
     Prefs::SetFloat("TruckMinutes2", 0);
     Prefs::SetFloat("TruckSeconds2", 59);
     StartMenu();
-    EXPECT_EQ(Get<Text>(LevelPart(0, "Best"))->text, "03:07");
-    EXPECT_EQ(Get<Text>(LevelPart(1, "Best"))->text, "12:30");
-    EXPECT_EQ(Get<Text>(LevelPart(2, "Best"))->text, "00:59");
-    EXPECT_EQ(Get<Text>(LevelPart(3, "Best"))->text, "00:00");  // never finished
+    EXPECT_EQ(Get<Text>(LevelPart(0, "Best"))->text(), "03:07");
+    EXPECT_EQ(Get<Text>(LevelPart(1, "Best"))->text(), "12:30");
+    EXPECT_EQ(Get<Text>(LevelPart(2, "Best"))->text(), "00:59");
+    EXPECT_EQ(Get<Text>(LevelPart(3, "Best"))->text(), "00:00");  // never finished
 }
 
 TEST_F(MenuFixture, ChoosingALevelStoresItOnlyWhenOpen) {
@@ -141,7 +141,7 @@ TEST_F(MenuFixture, ChoosingALevelStoresItOnlyWhenOpen) {
     EXPECT_EQ(Prefs::GetInt("TruckLevelID"), 2);
     EXPECT_EQ(select->tempID, 2);
     EXPECT_TRUE(Shown("Interface/Loading"));
-    EXPECT_EQ(Get<Text>("Interface/Loading/Percent")->text, "Loading 0%");
+    EXPECT_EQ(Get<Text>("Interface/Loading/Percent")->text(), "Loading 0%");
     EXPECT_FALSE(runtime->loadPending());  // not before this frame has drawn the panel
     if (SceneManager::ScenePath("city").empty()) {
         LogCapture log;
@@ -156,7 +156,7 @@ TEST_F(MenuFixture, ChoosingALevelStoresItOnlyWhenOpen) {
         Frames(1);
         if (runtime->scene()->name != "giris") break;
         int percent = -1;
-        EXPECT_EQ(std::sscanf(Get<Text>("Interface/Loading/Percent")->text.c_str(), "Loading %d%%", &percent), 1);
+        EXPECT_EQ(std::sscanf(Get<Text>("Interface/Loading/Percent")->text().c_str(), "Loading %d%%", &percent), 1);
         shown.push_back(percent);
     }
     EXPECT_EQ(runtime->scene()->name, "city");
@@ -176,14 +176,14 @@ TEST_F(MenuFixture, StatisticsShowTheStoredCounters) {
     Prefs::SetInt("LevelXP", 150);
     StartMenu();
     const std::string p = "Interface/Statistics/";
-    EXPECT_EQ(Get<Text>(p + "Passed")->text, "4");
-    EXPECT_EQ(Get<Text>(p + "Failed")->text, "2");
-    EXPECT_EQ(Get<Text>(p + "Unlocked")->text, "3");
-    EXPECT_EQ(Get<Text>(p + "Collisions")->text, "11");
-    EXPECT_EQ(Get<Text>(p + "Coins")->text, "250 $");
+    EXPECT_EQ(Get<Text>(p + "Passed")->text(), "4");
+    EXPECT_EQ(Get<Text>(p + "Failed")->text(), "2");
+    EXPECT_EQ(Get<Text>(p + "Unlocked")->text(), "3");
+    EXPECT_EQ(Get<Text>(p + "Collisions")->text(), "11");
+    EXPECT_EQ(Get<Text>(p + "Coins")->text(), "250 $");
     // Experience beyond the bar's end fills the bar and shows its end.
     EXPECT_EQ(Get<Slider>(p + "XP Bar")->value, 100.0f);
-    EXPECT_EQ(Get<Text>(p + "XP")->text, "100");
+    EXPECT_EQ(Get<Text>(p + "XP")->text(), "100");
 }
 
 TEST_F(MenuFixture, SettingsChangedInTheMenuHoldAfterARestart) {

@@ -1,6 +1,8 @@
 // The scene runtime: lifecycle order, handles, deferred destroy, messages, copies, routines and time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "host/runtime/Runtime.h"
 #include "host/runtime/RoutineScheduler.h"
 #include "host/runtime/Time.h"
@@ -106,6 +108,77 @@ TEST_F(RuntimeFixture, InactiveObjectsWakeWhenSwitchedOnAndSkipUpdates) {
     runtime.Frame(0.02f);
     EXPECT_EQ(Journal(), (std::vector<std::string>{"awake:sleeper", "start:sleeper"}));
     EXPECT_EQ(p->updates, 1);
+}
+
+// Components that cannot start wait frame after frame; however they become able to, they start in the
+// next frame, also after many frames in which nothing changed.
+TEST_F(RuntimeFixture, AWaitingComponentStartsInTheFrameAfterItCan) {
+    struct Case {
+        const char* how;
+        bool objectOn, parentOn, enabled;
+        void (*wake)(Scene& scene, Probe& waiting, GameObject& parent);
+    };
+    const Case cases[] = {
+        {"its object switched on", false, true, true, [](Scene&, Probe& p, GameObject&) { p.gameObject()->SetActive(true); }},
+        {"its parent switched on", true, false, true, [](Scene&, Probe&, GameObject& parent) { parent.SetActive(true); }},
+        {"moved out from under an inactive parent", true, false, true,
+         [](Scene&, Probe& p, GameObject&) { p.transform()->SetParent(nullptr); }},
+        {"enabled on an active object", true, true, false, [](Scene&, Probe& p, GameObject&) { p.enabled = true; }},
+        {"enabled while inactive, then switched on", false, true, false,
+         [](Scene&, Probe& p, GameObject&) {
+             p.enabled = true;
+             p.gameObject()->SetActive(true);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        SetUp();
+        auto parentObject = std::make_unique<GameObject>("parent");
+        parentObject->SetActive(c.parentOn);
+        GameObject* parent = scene->Adopt(std::move(parentObject));
+        scene->Adopt(std::make_unique<GameObject>("other"));
+        auto go = std::make_unique<GameObject>("waiting");
+        go->SetActive(c.objectOn);
+        Probe* p = go->AddComponent<Probe>();
+        p->label = "waiting";
+        p->enabled = c.enabled;
+        scene->Adopt(std::move(go), &parent->transform());
+        for (int frame = 0; frame < 5; ++frame) runtime.Frame(0.02f);
+        EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "start:waiting"), 0);
+        c.wake(*scene, *p, *parent);
+        Journal().clear();
+        runtime.Frame(0.02f);
+        EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "start:waiting"), 1);
+    }
+    // A component that arrives while others wait starts too.
+    scene->Find("parent/waiting")->SetActive(false);
+    for (int frame = 0; frame < 5; ++frame) runtime.Frame(0.02f);
+    scene->Find("other")->AddComponent<Probe>()->label = "added";
+    Journal().clear();
+    runtime.Frame(0.02f);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"start:added"}));
+}
+
+// A disabled component waits behind one that starts in the same frame and before one on an inactive
+// object that is disabled too: enabling it is noticed however the waiting list closed up.
+TEST_F(RuntimeFixture, AComponentEnabledLaterStartsWhateverStartedBesideIt) {
+    auto panel = std::make_unique<GameObject>("panel");
+    panel->AddComponent<Probe>()->label = "ready";
+    Probe* disabled = panel->AddComponent<Probe>();
+    disabled->label = "disabled";
+    disabled->enabled = false;
+    scene->Adopt(std::move(panel));
+    auto sleeping = std::make_unique<GameObject>("sleeping");
+    sleeping->SetActive(false);
+    Probe* asleep = sleeping->AddComponent<Probe>();
+    asleep->label = "sleeping";
+    asleep->enabled = false;
+    scene->Adopt(std::move(sleeping));
+    for (int frame = 0; frame < 5; ++frame) runtime.Frame(0.02f);
+    Journal().clear();
+    disabled->enabled = true;
+    runtime.Frame(0.02f);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"start:disabled"}));
 }
 
 TEST_F(RuntimeFixture, DestroyIsDeferredToTheEndOfTheFrameAndHarmlessTwice) {
