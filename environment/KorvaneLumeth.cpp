@@ -2,10 +2,10 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <iterator>
 
 #include "host/math/Mathf.h"
+#include "host/math/SameBits.h"
 #include "host/render/Light.h"
 #include "host/runtime/Log.h"
 #include "host/runtime/Time.h"
@@ -33,7 +33,7 @@ constexpr BeaufortStep kBeaufort[] = {
 float Fraction(float v) { return v - std::floor(v); }
 
 // Bit for bit: +0 and -0 compare equal but may turn and read back differently.
-template <class T> bool SameBits(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+using engine::SameBits;
 
 // Light by time of day: dark to 0.23, up to full by 0.25, full to 0.73, dark again from 0.75.
 float Daylight(float t) {

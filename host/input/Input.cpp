@@ -22,6 +22,7 @@
 #include "host/input/InputRecorder.h"
 #include "host/input/InputTimeline.h"
 #include "host/input/KeyNames.h"
+#include "host/math/SameBits.h"
 #include "host/reflect/Reflect.h"
 #include "host/runtime/HostState.h"
 #include "host/runtime/Log.h"
@@ -166,9 +167,6 @@ const State::KeyState* FindKey(const std::string& name) {
 
 // The SDL key name closest to an unknown one, ignoring case, spaces and dashes; empty when none is.
 std::string SuggestKey(const std::string& name) { return KeyNames::Suggest(name); }
-
-// Bit for bit: a value may settle on -0, which the next frame turns into +0.
-bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 void LoadDefaultBindings(State& s) {
     s.bindingsLoaded = true;
@@ -732,6 +730,7 @@ void Input::NewFrame(double time, float realSeconds) {
                 float fall = b.gravity * dt;
                 v = std::fabs(v) <= fall ? 0.0f : v - (v > 0 ? fall : -fall);
             }
+            // Bit for bit: a value may settle on -0, which the next frame turns into +0.
             changed = changed || !SameBits(before, v) || !SameBits(padBefore, b.lastPad);
         }
         for (auto& [name, b] : s.buttonStates) {

@@ -1,7 +1,7 @@
 #include "host/ui/Widget.h"
 
-#include <cstring>
 
+#include "host/math/SameBits.h"
 #include "host/scene/GameObject.h"
 #include "host/scene/Transform.h"
 #include "host/ui/Canvas.h"
@@ -55,8 +55,7 @@ void Widget::SetScreenAngle(float degrees) {
     const Vector3 e = LocalEulerAngles();
     const Vector3 angles{e.x, e.y, degrees - ParentAngle()};
     const Quaternion held = t.localRotation();
-    if (turnValid_ && std::memcmp(&angles, &turnAngles_, sizeof angles) == 0 &&
-        std::memcmp(&held, &turnRotation_, sizeof held) == 0)
+    if (turnValid_ && SameBits(angles, turnAngles_) && SameBits(held, turnRotation_))
         return;
     t.SetLocalEulerAngles(angles);
     turnAngles_ = angles;
