@@ -6,6 +6,7 @@
 #endif
 
 #include <algorithm>
+#include <iterator>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -23,9 +24,7 @@ namespace fs = std::filesystem;
 namespace engine {
 namespace {
 
-const std::set<std::string> kObjectKeys = {"name", "tag",        "layer",    "active",    "position", "rotation",
-                                           "scale", "components", "children", "prefab", "overrides"};
-// The same keys by index, for reading an object's values in one pass.
+// An object's keys, by index, for reading its values in one pass.
 enum ObjectKey : size_t {
     kNameKey, kTagKey, kLayerKey, kActiveKey, kPositionKey, kRotationKey, kScaleKey, kComponentsKey, kChildrenKey,
     kPrefabKey, kOverridesKey, kObjectKeyCount
@@ -37,7 +36,6 @@ size_t ObjectKeyIndex(std::string_view key) {
         if (kObjectKeyNames[k] == key) return k;
     return kObjectKeyCount;
 }
-
 
 // Highest layer number of the physics layer table.
 constexpr int kLastLayer = 31;
@@ -105,7 +103,7 @@ public:
         for (const auto& entry : node) {
             const size_t k = entry.first.IsScalar() ? ObjectKeyIndex(entry.first.Scalar()) : kObjectKeyCount;
             if (k < kObjectKeyCount) value[k] = entry.second;
-            else if (!kObjectKeys.count(entry.first.Scalar())) unknownKeys.push_back(entry.first);
+            else unknownKeys.push_back(entry.first);
         }
         const std::optional<YAML::Node>& prefab = value[kPrefabKey];
         std::unique_ptr<GameObject> go;
@@ -119,7 +117,9 @@ public:
         GameObject* pathRoot = root ? root : go.get();
         for (const YAML::Node& keyNode : unknownKeys) {
             std::string key = keyNode.Scalar();
-            std::vector<std::string> names(kObjectKeys.begin(), kObjectKeys.end());
+            // In alphabetical order: the first of equally close names is the one suggested.
+            std::vector<std::string> names(std::begin(kObjectKeyNames), std::end(kObjectKeyNames));
+            std::sort(names.begin(), names.end());
             std::string closest = ClosestName(key, names);
             Error(keyNode, "unknown object key '" + key + "'" + (closest.empty() ? "" : " (did you mean '" + closest + "'?)"));
         }
