@@ -443,18 +443,18 @@ void VantorRotor::AnalyseBladeElements(const HubFlow& flow) {
         // loop; the tip terms below still take the previous step's thrust and tip loss).
         {
             const float weight = i == 0 || i == n ? 1.0f : 2.0f;
-            const Complex station = x;
+            const Complex at = x;
             bool summed = false;
-            if (realLift && station.real > 0.0f && positiveZero(lift.imaginary) && positiveZero(station.imaginary)) {
+            if (realLift && at.real > 0.0f && positiveZero(lift.imaginary) && positiveZero(at.imaginary)) {
                 // Real lift at a positive station: the term's imaginary part is +0 (a positive zero times a
                 // positive station absorbs the other zero), so a finite non-zero real part is the whole term.
-                const float term = weight * blades * lift.real * c * station.real * station.real;
+                const float term = weight * blades * lift.real * c * at.real * at.real;
                 if (term != 0.0f && std::isfinite(term)) {
                     thrustSum += Complex(term / twoPiR, 0.0f);
                     summed = true;
                 }
             }
-            if (!summed) thrustSum += weight * blades * lift * c * station * station / twoPiR;
+            if (!summed) thrustSum += weight * blades * lift * c * at * at / twoPiR;
         }
 
         if (debug) {

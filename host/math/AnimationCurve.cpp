@@ -111,9 +111,7 @@ inline size_t AnimationCurve::FindSegment(float t) const {
     return end;
 }
 
-namespace {
-
-HermiteWeights Weigh(float t, float time0, float time1) {
+inline AnimationCurve::HermiteWeights AnimationCurve::Weigh(float t, float time0, float time1) {
     const float d = time1 - time0;
     const float s = (t - time0) / d;
     const float s2 = s * s, s3 = s2 * s;
@@ -121,8 +119,6 @@ HermiteWeights Weigh(float t, float time0, float time1) {
     const float h01 = -2 * s3 + 3 * s2;
     return {d, s, s2, s3, h00, h01};
 }
-
-}  // namespace
 
 inline bool AnimationCurve::Outside(float t, float& value) const {
     if (keys_.empty()) {

@@ -15,11 +15,6 @@ struct Keyframe {
     constexpr bool operator==(const Keyframe&) const = default;
 };
 
-// The Hermite basis at a time within a segment, from the segment's key times alone.
-struct HermiteWeights {
-    float d, s, s2, s3, h00, h01;
-};
-
 class AnimationCurve {
 public:
     AnimationCurve() = default;
@@ -65,6 +60,11 @@ private:
     bool Brackets(size_t end, float t) const;
     // The index of the key that ends the segment bracketing t, for a t strictly inside the key range.
     size_t FindSegment(float t) const;
+    // The Hermite basis at a time within a segment, from the segment's key times alone.
+    struct HermiteWeights {
+        float d, s, s2, s3, h00, h01;
+    };
+    static HermiteWeights Weigh(float t, float time0, float time1);
     // The Hermite sum over the segment ending at `end`, with the weights of t there.
     float Sum(const HermiteWeights& w, size_t end) const;
     // Fills the slices unless another reader is at it; true when they are ready.
