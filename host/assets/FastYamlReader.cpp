@@ -2,8 +2,6 @@
 
 #include <yaml-cpp/yaml.h>
 
-#include "host/reflect/NumberTable.h"
-
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -11,6 +9,8 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
+
+#include "host/reflect/NumberTable.h"
 
 namespace engine {
 namespace {
